@@ -1,0 +1,77 @@
+// The drawing state every surface shares (colours, drawing mode, text position) and the
+// operations on it, written once over the few pixel primitives a backend provides.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "app/toolkit.h"
+
+namespace tk {
+
+// A rectangle of logical pixels in a surface's drawing area: columns left..right-1 and rows
+// top..bottom-1.
+struct PixelRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const PixelRect&) const = default;
+};
+
+struct PixelSize {
+  int width = 0, height = 0;
+};
+
+// What a backend gives for one drawing surface. Coordinates are logical pixels with the origin
+// at the top-left corner of the drawing area. Every drawing shows on screen without a Paint.
+class SurfacePixels {
+ public:
+  virtual ~SurfacePixels() = default;
+  virtual PixelSize OuterSize() const = 0;
+  virtual PixelSize InnerSize() const = 0;
+  virtual void Fill(PixelRect rect, Color color) = 0;
+  virtual void Invert(PixelRect rect) = 0;  // every channel becomes 255 minus its value
+  virtual PixelSize MeasureText(std::string_view text) const = 0;
+  virtual void DrawText(int x, int y, std::string_view text, Color color) = 0;  // top-left
+};
+
+// Twips to the logical pixel that contains them, rounding to the nearest pixel edge.
+int TwipsToPixels(float twips);
+
+class Canvas final : public Surface {
+ public:
+  Canvas(SurfacePixels& pixels, DrawMode mode, Color back_color, Color fore_color);
+
+  float Width() const override;
+  float Height() const override;
+  float ScaleWidth() const override;
+  float ScaleHeight() const override;
+  void SetBackColor(Color color) override;
+  void SetForeColor(Color color) override;
+  void Cls() override;
+  void Line(float x1, float y1, float x2, float y2,
+            std::optional<Color> color = std::nullopt) override;
+  void SetCurrentX(float x) override { current_x_ = x; }
+  void SetCurrentY(float y) override { current_y_ = y; }
+  float TextWidth(std::string_view text) const override;
+  float TextHeight(std::string_view text) const override;
+  void Print(std::string_view text) override;
+
+  // The platform's refill before a repaint: the background, with the drawing state kept.
+  void FillBackground();
+
+  Color BackColor() const { return back_color_; }
+  Color ForeColor() const { return fore_color_; }
+  float CurrentX() const { return current_x_; }
+  float CurrentY() const { return current_y_; }
+
+ private:
+  void Draw(PixelRect rect, Color color);
+
+  SurfacePixels& pixels_;
+  DrawMode mode_;
+  Color back_color_;
+  Color fore_color_;
+  float current_x_ = 0;
+  float current_y_ = 0;
+};
+
+}  // namespace tk

@@ -1,0 +1,31 @@
+#include "app/form1.h"
+
+namespace {
+bool IsSwatch(int control) { return control >= kColors0 && control < kColors0 + 8; }
+bool IsOption(int control) { return control == kOption10 || control == kOption11; }
+}  // namespace
+
+Form1::Form1(tk::Window& window) {
+  for (int i = 0; i < 8; ++i) {
+    Colors.at(i) = &window.SurfaceAt(kColors0 + i);
+  }
+  Option1[0] = &window.RadioAt(kOption10);
+  Option1[1] = &window.RadioAt(kOption11);
+  Clip = &window.SurfaceAt(kClip);
+}
+
+void Form1::Load() { Form_Load(); }
+
+void Form1::Paint(int control) {
+  if (control == tk::kWindowId) {
+    Form_Paint();
+  }
+}
+
+void Form1::Click(int control) {
+  if (IsSwatch(control)) {
+    Colors_Click(static_cast<std::int16_t>(control - kColors0));
+  } else if (IsOption(control)) {
+    Option1_Click(static_cast<std::int16_t>(control - kOption10));
+  }
+}

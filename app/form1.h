@@ -1,0 +1,50 @@
+// The program's one window: its controls, the data it owns, and its event handlers.
+//
+// The handlers are plain member functions named by control and event; they are defined beside
+// the code they belong to (chart/, copy/). Routing in form1.cpp connects the toolkit's events
+// to them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "app/design.h"
+#include "app/toolkit.h"
+
+// Control ids: the index of each control in the design table, which is also its tab index.
+enum Form1Control : int {
+  kColors0 = 0,  // Colors(0) .. Colors(7) are ids 0 .. 7
+  kOption10 = 8,
+  kOption11 = 9,
+  kLabel1 = 10,
+  kClip = 11,
+  kControlCount = 12,
+};
+
+// The design of the window: caption, place, colours and the twelve controls.
+const tk::WindowSpec& Form1Design();
+
+class Form1 final : public tk::EventSink {
+ public:
+  explicit Form1(tk::Window& window);
+
+  // Controls, by their design names.
+  std::array<tk::Surface*, 8> Colors{};
+  std::array<tk::RadioButton*, 2> Option1{};
+  tk::Surface* Clip = nullptr;
+
+  // Data owned by the window.
+  std::int16_t SelectedColor = 0;  // index of the selected swatch, 0 to 7
+  tk::Flag ButtonDown = tk::False;
+
+  // Event handlers, also called directly as procedures.
+  void Form_Load();                         // chart start-up
+  void Form_Paint();                        // draws the selection mark again
+  void Colors_Click(std::int16_t Index);    // selects a swatch
+  void Option1_Click(std::int16_t Index);   // switches the palette
+
+  // Routing of the toolkit's events to the handlers above.
+  void Load() override;
+  void Paint(int control) override;
+  void Click(int control) override;
+};

@@ -1,0 +1,41 @@
+// The Qt widgets behind the window and its radio buttons and labels.
+#pragma once
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QWidget>
+
+#include "app/qt/qt_surface.h"
+
+namespace tk::qt {
+
+// The top-level window: a plain background that reports pointer moves over itself.
+class FormWidget final : public QWidget {
+ public:
+  explicit FormWidget(EventRelay& relay) : relay_(relay) { setMouseTracking(true); }
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  EventRelay& relay_;
+};
+
+// A radio button whose arrow keys, all four of them, select the next or previous button of
+// its group, wrapping around, and click it as a mouse click would.
+class GroupRadioButton final : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+// Radio buttons and labels keep pointer events to themselves: the window's MouseMove is for
+// the pointer over the window's own background only.
+void KeepMouseEvents(QWidget* widget);
+
+// Only the selected button of a group is in the Tab order, so Tab enters a group at it.
+void FixGroupTabOrder(QWidget* parent);
+
+}  // namespace tk::qt

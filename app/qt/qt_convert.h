@@ -1,0 +1,65 @@
+// Conversions between the toolkit layer's plain values and Qt's.
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <cmath>
+#include <string_view>
+
+#include "app/toolkit.h"
+
+namespace tk::qt {
+
+inline QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline QColor ToQColor(Color color) {
+  return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+inline int TwipsToLogical(int twips) { return twips / kTwipsPerPixel; }
+
+inline QRect TwipsRect(int left, int top, int width, int height) {
+  return QRect(TwipsToLogical(left), TwipsToLogical(top), TwipsToLogical(width),
+               TwipsToLogical(height));
+}
+
+// A pointer position reaches the program as the top-left corner of its logical pixel.
+inline float ToTwips(qreal logical) {
+  return static_cast<float>(std::floor(logical) * kTwipsPerPixel);
+}
+
+inline std::int16_t ButtonsOf(Qt::MouseButtons buttons) {
+  std::int16_t mask = 0;
+  if ((buttons & Qt::LeftButton) != 0) {
+    mask |= kLeftButton;
+  }
+  if ((buttons & Qt::RightButton) != 0) {
+    mask |= kRightButton;
+  }
+  if ((buttons & Qt::MiddleButton) != 0) {
+    mask |= kMiddleButton;
+  }
+  return mask;
+}
+
+inline std::int16_t ButtonOf(Qt::MouseButton button) { return ButtonsOf(button); }
+
+// Shift 1, Ctrl 2, Alt 4.
+inline std::int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {
+  std::int16_t mask = 0;
+  if ((modifiers & Qt::ShiftModifier) != 0) {
+    mask |= 1;
+  }
+  if ((modifiers & Qt::ControlModifier) != 0) {
+    mask |= 2;
+  }
+  if ((modifiers & Qt::AltModifier) != 0) {
+    mask |= 4;
+  }
+  return mask;
+}
+
+}  // namespace tk::qt

@@ -1,0 +1,145 @@
+#include "app/qt/qt_surface.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "app/qt/qt_convert.h"
+
+namespace tk::qt {
+
+QtSurface::QtSurface(QWidget* parent, const ControlSpec& spec, int id, EventRelay& relay,
+                     const QFont& font)
+    : QWidget(parent), border_(spec.border), id_(id), relay_(relay) {
+  setObjectName(QString::fromLatin1(spec.name.data(), static_cast<int>(spec.name.size())));
+  setAccessibleName(Latin1(spec.accessible_name));
+  setGeometry(TwipsRect(spec.left, spec.top, spec.width, spec.height));
+  setFont(font);
+  setFocusPolicy(spec.takes_focus ? Qt::StrongFocus : Qt::NoFocus);
+  setMouseTracking(true);
+  // We paint every pixel ourselves; Qt need not fill anything first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  EnsureStore();
+}
+
+bool QtSurface::EnsureStore() {
+  const qreal ratio = devicePixelRatioF();
+  const PixelSize inner = InnerSize();
+  const QSize device(static_cast<int>(std::lround(inner.width * ratio)),
+                     static_cast<int>(std::lround(inner.height * ratio)));
+  if (!store_.isNull() && store_.size() == device && ratio == ratio_) {
+    return false;
+  }
+  ratio_ = ratio;
+  store_ = QImage(device, QImage::Format_RGB32);
+  store_.fill(Qt::black);
+  return true;
+}
+
+PixelSize QtSurface::OuterSize() const { return {width(), height()}; }
+
+PixelSize QtSurface::InnerSize() const {
+  return {width() - 2 * BorderWidth(), height() - 2 * BorderWidth()};
+}
+
+// Edges are rounded one by one, so rectangles that meet in logical pixels meet in device
+// pixels too and never overlap: an inverted pixel is inverted once.
+QRect QtSurface::ToDevice(PixelRect rect) const {
+  auto edge = [this](int logical) { return static_cast<int>(std::lround(logical * ratio_)); };
+  return QRect(QPoint(edge(rect.left), edge(rect.top)),
+               QPoint(edge(rect.right) - 1, edge(rect.bottom) - 1));
+}
+
+void QtSurface::Fill(PixelRect rect, Color color) {
+  QPainter painter(&store_);
+  painter.fillRect(ToDevice(rect), ToQColor(color));
+  update();
+}
+
+void QtSurface::Invert(PixelRect rect) {
+  QPainter painter(&store_);
+  painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+  painter.fillRect(ToDevice(rect), Qt::black);
+  update();
+}
+
+PixelSize QtSurface::MeasureText(std::string_view text) const {
+  const QFontMetrics metrics(font());
+  return {metrics.horizontalAdvance(Latin1(text)), metrics.height()};
+}
+
+void QtSurface::DrawText(int x, int y, std::string_view text, Color color) {
+  QPainter painter(&store_);
+  painter.scale(ratio_, ratio_);
+  painter.setFont(font());
+  painter.setPen(ToQColor(color));
+  const QFontMetrics metrics(font());
+  painter.drawText(QPoint(x, y + metrics.ascent()), Latin1(text));
+  update();
+}
+
+void QtSurface::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  PaintBorder(painter);
+  const int b = BorderWidth();
+  const PixelSize inner = InnerSize();
+  painter.drawImage(QRectF(b, b, inner.width, inner.height), store_);
+}
+
+// A sunken edge two pixels wide: shadow above and to the left, light below and to the right.
+void QtSurface::PaintBorder(QPainter& painter) const {
+  if (border_ == Border::None) {
+    return;
+  }
+  const int w = width();
+  const int h = height();
+  const QColor outer_shadow(160, 160, 160);
+  const QColor inner_shadow(105, 105, 105);
+  const QColor outer_light(255, 255, 255);
+  const QColor inner_light(227, 227, 227);
+  painter.fillRect(0, 0, w, 1, outer_shadow);
+  painter.fillRect(0, 0, 1, h, outer_shadow);
+  painter.fillRect(0, h - 1, w, 1, outer_light);
+  painter.fillRect(w - 1, 0, 1, h, outer_light);
+  painter.fillRect(1, 1, w - 2, 1, inner_shadow);
+  painter.fillRect(1, 1, 1, h - 2, inner_shadow);
+  painter.fillRect(1, h - 2, w - 2, 1, inner_light);
+  painter.fillRect(w - 2, 1, 1, h - 2, inner_light);
+}
+
+void QtSurface::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    left_pressed_inside_ = true;
+  }
+  if (relay_.sink != nullptr) {
+    const QPointF at = event->position() - QPointF(BorderWidth(), BorderWidth());
+    relay_.sink->MouseDown(id_, ButtonOf(event->button()), ShiftOf(event->modifiers()),
+                           ToTwips(at.x()), ToTwips(at.y()));
+  }
+}
+
+void QtSurface::mouseMoveEvent(QMouseEvent* event) {
+  if (relay_.sink != nullptr) {
+    const QPointF at = event->position() - QPointF(BorderWidth(), BorderWidth());
+    relay_.sink->MouseMove(id_, ButtonsOf(event->buttons()), ShiftOf(event->modifiers()),
+                           ToTwips(at.x()), ToTwips(at.y()));
+  }
+}
+
+void QtSurface::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = event->button() == Qt::LeftButton && left_pressed_inside_ &&
+                     rect().contains(event->position().toPoint());
+  if (event->button() == Qt::LeftButton) {
+    left_pressed_inside_ = false;
+  }
+  if (relay_.sink != nullptr) {
+    const QPointF at = event->position() - QPointF(BorderWidth(), BorderWidth());
+    relay_.sink->MouseUp(id_, ButtonOf(event->button()), ShiftOf(event->modifiers()),
+                         ToTwips(at.x()), ToTwips(at.y()));
+    if (click) {
+      relay_.sink->Click(id_);
+    }
+  }
+}
+
+}  // namespace tk::qt

@@ -1,0 +1,57 @@
+// A drawing surface on Qt: a child widget that holds the pixels of its drawing area, so that
+// drawings made in any event handler show at once, and that hands its mouse events on.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "app/canvas.h"
+#include "app/design.h"
+
+namespace tk::qt {
+
+// Where a control's events go: the window's current event sink, or nowhere before Run().
+struct EventRelay {
+  EventSink* sink = nullptr;
+};
+
+class QtSurface final : public QWidget, public SurfacePixels {
+ public:
+  QtSurface(QWidget* parent, const ControlSpec& spec, int id, EventRelay& relay,
+            const QFont& font);
+
+  // Width of the border on each side, in logical pixels.
+  int BorderWidth() const { return border_ == Border::FixedSingle ? 2 : 0; }
+
+  // Makes the pixel store match the widget's size and device pixel ratio; returns true when
+  // it had to be made anew (its content is then undefined until refilled).
+  bool EnsureStore();
+
+  PixelSize OuterSize() const override;
+  PixelSize InnerSize() const override;
+  void Fill(PixelRect rect, Color color) override;
+  void Invert(PixelRect rect) override;
+  PixelSize MeasureText(std::string_view text) const override;
+  void DrawText(int x, int y, std::string_view text, Color color) override;
+
+  const QImage& Store() const { return store_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QRect ToDevice(PixelRect rect) const;
+  void PaintBorder(class QPainter& painter) const;
+
+  Border border_;
+  int id_;
+  EventRelay& relay_;
+  QImage store_;  // the drawing area, in device pixels
+  qreal ratio_ = 1.0;
+  bool left_pressed_inside_ = false;  // a Click needs the press and the release over us
+};
+
+}  // namespace tk::qt

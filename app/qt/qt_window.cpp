@@ -1,0 +1,239 @@
+#include "app/qt/qt_window.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QWindow>
+#include <cmath>
+
+#include "app/qt/qt_controls.h"
+#include "app/qt/qt_convert.h"
+
+namespace tk::qt {
+
+namespace {
+
+// The preferred face first, then bold sans faces with the same metrics, then any sans.
+QFont FontFor(const FontSpec& spec) {
+  QFont font;
+  font.setFamilies({Latin1(spec.face), QStringLiteral("Microsoft Sans Serif"),
+                    QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                    QStringLiteral("DejaVu Sans")});
+  // Points at 96 logical dots per inch; high-DPI scaling applies on top.
+  font.setPixelSize(static_cast<int>(std::lround(spec.points * 96.0F / 72.0F)));
+  font.setWeight(spec.weight >= 700 ? QFont::Bold : QFont::Normal);
+  return font;
+}
+
+QPalette CaptionPalette(const ControlSpec& spec) {
+  QPalette palette;
+  palette.setColor(QPalette::Window, ToQColor(spec.back_color.value_or(0)));
+  palette.setColor(QPalette::WindowText, ToQColor(spec.fore_color.value_or(0)));
+  // The radio indicator: a light disc with a dark dot, visible on a black window.
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::Text, Qt::black);
+  return palette;
+}
+
+class QtRadio final : public RadioButton {
+ public:
+  explicit QtRadio(QRadioButton* button) : button_(button) {}
+  Flag Value() const override { return button_->isChecked() ? True : False; }
+
+ private:
+  QRadioButton* button_;
+};
+
+}  // namespace
+
+struct QtWindow::Control {
+  QWidget* widget = nullptr;
+  QtSurface* surface = nullptr;
+  std::unique_ptr<Canvas> canvas;
+  std::unique_ptr<QtRadio> radio;
+};
+
+QtWindow::QtWindow(const WindowSpec& spec)
+    : form_(std::make_unique<FormWidget>(relay_)),
+      style_(QStyleFactory::create(QStringLiteral("Fusion"))) {
+  Build(spec);
+}
+
+QtWindow::~QtWindow() = default;
+
+void QtWindow::Build(const WindowSpec& spec) {
+  QWidget* form = form_.get();
+  form->setObjectName(QStringLiteral("Form1"));
+  form->setWindowTitle(Latin1(spec.caption));
+  form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                       Qt::WindowCloseButtonHint);
+  const QRect client = TwipsRect(spec.left, spec.top, spec.width, spec.height);
+  form->setGeometry(client);
+  form->setFixedSize(client.size());
+  QPalette palette = form->palette();
+  palette.setColor(QPalette::Window, ToQColor(spec.back_color));
+  form->setPalette(palette);
+  form->setAutoFillBackground(true);
+  const QFont window_font = FontFor(spec.font);
+  form->setFont(window_font);
+  QIcon icon;
+  icon.addPixmap(QPixmap(spec.icon_small));
+  icon.addPixmap(QPixmap(spec.icon_large));
+  form->setWindowIcon(icon);
+
+  QWidget* previous = nullptr;
+  for (std::size_t id = 0; id < spec.controls.size(); ++id) {
+    const ControlSpec& c = spec.controls[id];
+    const QFont font = c.font ? FontFor(*c.font) : window_font;
+    auto control = std::make_unique<Control>();
+    QWidget* widget = nullptr;
+    switch (c.kind) {
+      case ControlKind::Surface: {
+        control->surface = new QtSurface(form, c, static_cast<int>(id), relay_, font);
+        const Color fore = c.fore_color.value_or(
+            static_cast<Color>(Rgb(0, 0, 0)));  // the standard scheme's text colour
+        control->canvas = std::make_unique<Canvas>(*control->surface, c.draw_mode,
+                                                   c.back_color.value_or(0), fore);
+        if (c.back_color) {
+          control->canvas->Cls();
+        }
+        widget = control->surface;
+        break;
+      }
+      case ControlKind::RadioButton: {
+        auto* button = new GroupRadioButton(Latin1(c.caption), form);
+        button->setStyle(style_.get());
+        button->setChecked(c.value);
+        const int index = static_cast<int>(id);
+        QObject::connect(button, &QRadioButton::clicked, this, [this, index] {
+          if (relay_.sink != nullptr) {
+            relay_.sink->Click(index);
+          }
+        });
+        QObject::connect(button, &QRadioButton::toggled, form,
+                         [form] { FixGroupTabOrder(form); });
+        KeepMouseEvents(button);
+        control->radio = std::make_unique<QtRadio>(button);
+        widget = button;
+        break;
+      }
+      case ControlKind::Label: {
+        auto* label = new QLabel(Latin1(c.caption), form);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setAutoFillBackground(true);
+        KeepMouseEvents(label);
+        widget = label;
+        break;
+      }
+    }
+    control->widget = widget;
+    widget->setObjectName(Latin1(c.name));
+    widget->setAccessibleName(Latin1(c.accessible_name));
+    widget->setGeometry(TwipsRect(c.left, c.top, c.width, c.height));
+    widget->setFont(font);
+    if (c.kind != ControlKind::Surface) {
+      widget->setPalette(CaptionPalette(c));
+    }
+    if (!c.takes_focus) {
+      widget->setFocusPolicy(Qt::NoFocus);
+    } else if (previous != nullptr) {
+      QWidget::setTabOrder(previous, widget);
+    }
+    if (c.takes_focus) {
+      previous = widget;
+    }
+    controls_.push_back(std::move(control));
+  }
+  FixGroupTabOrder(form);
+}
+
+QtSurface* QtWindow::SurfaceWidget(int control) const {
+  return controls_.at(static_cast<std::size_t>(control))->surface;
+}
+
+Surface& QtWindow::SurfaceAt(int control) {
+  return *controls_.at(static_cast<std::size_t>(control))->canvas;
+}
+
+RadioButton& QtWindow::RadioAt(int control) {
+  return *controls_.at(static_cast<std::size_t>(control))->radio;
+}
+
+void QtWindow::Start(EventSink& sink) {
+  relay_.sink = &sink;
+  form_->winId();  // creates the platform window, so its events can be watched
+  form_->windowHandle()->installEventFilter(this);
+  QObject::connect(form_->windowHandle(), &QWindow::screenChanged, this, [this] {
+    if (exposed_) {
+      Redraw();
+    }
+  });
+  sink.Load();
+  // The first control of the tab order that takes the focus gets it.
+  for (const auto& control : controls_) {
+    if (control->widget->focusPolicy() != Qt::NoFocus) {
+      control->widget->setFocus(Qt::OtherFocusReason);
+      break;
+    }
+  }
+  form_->show();
+}
+
+int QtWindow::Run(EventSink& sink) {
+  Start(sink);
+  return QApplication::exec();
+}
+
+// The surfaces keep their pixels, but whenever the platform needs the window drawn anew the
+// program draws it anew: every surface refilled with its background first, then Paint for
+// the window (which puts marks on the swatches) and then for each surface.
+void QtWindow::Redraw() {
+  for (const auto& control : controls_) {
+    if (control->surface != nullptr) {
+      control->surface->EnsureStore();
+      control->canvas->FillBackground();
+    }
+  }
+  if (relay_.sink == nullptr) {
+    return;
+  }
+  relay_.sink->Paint(kWindowId);
+  for (std::size_t id = 0; id < controls_.size(); ++id) {
+    if (controls_[id]->surface != nullptr) {
+      relay_.sink->Paint(static_cast<int>(id));
+    }
+  }
+}
+
+bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == form_->windowHandle()) {
+    if (event->type() == QEvent::Expose) {
+      const bool exposed = form_->windowHandle()->isExposed();
+      if (exposed && !exposed_) {
+        exposed_ = true;
+        Redraw();
+      }
+      exposed_ = exposed;
+    } else if (event->type() == QEvent::KeyPress) {
+      return PreviewKey(static_cast<QKeyEvent*>(event));
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+// Key preview: the window sees the character of every key press before the focused control.
+// A handler that sets the code to 0 swallows the key.
+bool QtWindow::PreviewKey(QKeyEvent* event) {
+  const QString text = event->text();
+  if (relay_.sink == nullptr || text.isEmpty() || text.at(0).unicode() > 0xFF) {
+    return false;
+  }
+  auto code = static_cast<std::int16_t>(text.at(0).unicode());
+  relay_.sink->KeyPress(code);
+  return code == 0;
+}
+
+}  // namespace tk::qt

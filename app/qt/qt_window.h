@@ -1,0 +1,55 @@
+// A top-level window on Qt, built from a design table: drawing surfaces, radio buttons and
+// labels at their places, with the window seeing every key before the focused control.
+#pragma once
+
+#include <QObject>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "app/canvas.h"
+#include "app/design.h"
+#include "app/qt/qt_clipboard.h"
+#include "app/qt/qt_surface.h"
+#include "app/toolkit.h"
+
+class QRadioButton;
+class QStyle;
+
+namespace tk::qt {
+
+class QtWindow final : public QObject, public Window {
+ public:
+  explicit QtWindow(const WindowSpec& spec);
+  ~QtWindow() override;
+  QtWindow(const QtWindow&) = delete;
+  QtWindow& operator=(const QtWindow&) = delete;
+
+  Surface& SurfaceAt(int control) override;
+  RadioButton& RadioAt(int control) override;
+  Clipboard& SystemClipboard() override { return clipboard_; }
+  int Run(EventSink& sink) override;
+
+  // Attaches the sink, raises Load and shows the window, without entering the event loop.
+  void Start(EventSink& sink);
+  QWidget* Widget() const { return form_.get(); }
+  QtSurface* SurfaceWidget(int control) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Control;
+  void Build(const WindowSpec& spec);
+  void Redraw();
+  bool PreviewKey(class QKeyEvent* event);
+
+  std::unique_ptr<QWidget> form_;
+  std::unique_ptr<QStyle> style_;
+  std::vector<std::unique_ptr<Control>> controls_;
+  EventRelay relay_;
+  QtClipboard clipboard_;
+  bool exposed_ = false;
+};
+
+}  // namespace tk::qt
