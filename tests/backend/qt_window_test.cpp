@@ -1,0 +1,154 @@
+// The Qt window built from the design: controls, layout, looks and keyboard behaviour.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+
+#include "app/form1.h"
+#include "app/qt/qt_window.h"
+
+namespace {
+
+using tk::qt::QtWindow;
+
+class ClickProbe final : public tk::EventSink {
+ public:
+  void Click(int control) override { clicks.push_back(control); }
+  std::vector<int> clicks;
+};
+
+class QtWindowTest : public ::testing::Test {
+ protected:
+  QtWindowTest() {
+    window.Start(probe);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.Widget()));
+  }
+  template <typename T = QWidget>
+  T* Find(const char* name) const {
+    T* widget = window.Widget()->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  QWidget* Focused() const { return QApplication::focusWidget(); }
+
+  QtWindow window{Form1Design()};
+  ClickProbe probe;
+};
+
+TEST_F(QtWindowTest, WindowHasItsCaptionPlaceAndFixedSize) {
+  QWidget* form = window.Widget();
+  EXPECT_EQ(form->windowTitle(), "Hueplate");
+  EXPECT_EQ(form->geometry(), QRect(175, 113, 220, 264));
+  EXPECT_EQ(form->minimumSize(), QSize(220, 264));
+  EXPECT_EQ(form->maximumSize(), QSize(220, 264));
+  const Qt::WindowFlags flags = form->windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(form->palette().color(QPalette::Window), QColor(0, 0, 0));
+  const QList<QSize> sizes = form->windowIcon().availableSizes();
+  EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+  EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+}
+
+TEST_F(QtWindowTest, EveryControlIsAtItsPlaceWithItsNames) {
+  struct Case {
+    const char* name;
+    QRect pixels;
+    const char* spoken;
+  };
+  const Case cases[] = {
+      {"Colors0", {8, 8, 25, 25}, "Colour code 1"},
+      {"Colors3", {8, 104, 25, 25}, "Colour code 4"},
+      {"Colors7", {8, 232, 25, 25}, "Colour code 8"},
+      {"Option10", {56, 16, 145, 25}, "Mission Briefing Colors"},
+      {"Option11", {56, 40, 145, 25}, "Trigger Text Colors"},
+      {"Label1", {40, 240, 81, 17}, "Invisible"},
+      {"Clip", {48, 64, 137, 41}, "Copy into Clipboard"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget* widget = Find(c.name);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->geometry(), c.pixels);
+    EXPECT_EQ(widget->accessibleName(), c.spoken);
+    EXPECT_TRUE(widget->isVisible());
+  }
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(Find(("Colors" + std::to_string(i)).c_str())->geometry(),
+              QRect(8, 8 + 32 * i, 25, 25));
+  }
+}
+
+TEST_F(QtWindowTest, CaptionsAreWhiteOnBlackAndFitWhole) {
+  for (const char* name : {"Option10", "Option11", "Label1"}) {
+    SCOPED_TRACE(name);
+    QWidget* widget = Find(name);
+    EXPECT_EQ(widget->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    EXPECT_EQ(widget->palette().color(QPalette::Window), QColor(0, 0, 0));
+    EXPECT_LE(widget->sizeHint().width(), widget->width());
+    EXPECT_LE(QFontMetrics(widget->font()).height(), widget->height());
+  }
+  EXPECT_TRUE(Find<QRadioButton>("Option10")->isChecked());
+  EXPECT_FALSE(Find<QRadioButton>("Option11")->isChecked());
+  const QFont clip_font = Find("Clip")->font();
+  EXPECT_TRUE(clip_font.bold());
+  EXPECT_EQ(clip_font.pixelSize(), 11);  // 8.25 points at 96 dots per inch
+  EXPECT_FALSE(Find("Label1")->font().bold());
+}
+
+TEST_F(QtWindowTest, TabVisitsSwatchesThenSelectedRadioThenClip) {
+  ASSERT_EQ(Focused(), Find("Colors0"));
+  std::vector<std::string> visited;
+  for (int i = 0; i < 11; ++i) {
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    visited.push_back(Focused()->objectName().toStdString());
+  }
+  const std::vector<std::string> expected{"Colors1", "Colors2", "Colors3",  "Colors4",
+                                          "Colors5", "Colors6", "Colors7",  "Option10",
+                                          "Clip",    "Colors0", "Colors1"};
+  EXPECT_EQ(visited, expected);
+  EXPECT_TRUE(probe.clicks.empty());
+}
+
+TEST_F(QtWindowTest, ArrowKeysInTheGroupSelectAndClickTheOtherButton) {
+  Find("Option10")->setFocus();
+  struct Case {
+    Qt::Key key;
+    const char* selected;
+    int clicked;
+  };
+  const Case cases[] = {{Qt::Key_Down, "Option11", kOption11},
+                        {Qt::Key_Up, "Option10", kOption10},
+                        {Qt::Key_Right, "Option11", kOption11},
+                        {Qt::Key_Down, "Option10", kOption10}};  // wraps around
+  for (const Case& c : cases) {
+    probe.clicks.clear();
+    QTest::keyClick(Focused(), c.key);
+    EXPECT_TRUE(Find<QRadioButton>(c.selected)->isChecked()) << c.selected;
+    EXPECT_EQ(Focused()->objectName(), c.selected);
+    EXPECT_EQ(probe.clicks, std::vector<int>{c.clicked});
+  }
+  // Tab now enters the group at the selected button, from either side.
+  Find("Colors7")->setFocus();
+  QTest::keyClick(Focused(), Qt::Key_Tab);
+  EXPECT_EQ(Focused()->objectName(), "Option10");
+  QTest::keyClick(Focused(), Qt::Key_Down);
+  Find("Clip")->setFocus();
+  QTest::keyClick(Focused(), Qt::Key_Backtab);
+  EXPECT_EQ(Focused()->objectName(), "Option11");
+}
+
+TEST_F(QtWindowTest, MouseClicksReachTheSwatchesAndRadioButtons) {
+  QTest::mouseClick(Find("Colors4"), Qt::LeftButton, {}, QPoint(12, 12));
+  QTest::mouseClick(Find("Option11"), Qt::LeftButton, {}, QPoint(40, 12));
+  QTest::mouseClick(Find("Option11"), Qt::LeftButton, {}, QPoint(40, 12));  // again
+  QTest::mouseClick(Find("Label1"), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(Find("Colors2"), Qt::RightButton, {}, QPoint(12, 12));
+  EXPECT_EQ(probe.clicks, (std::vector<int>{kColors0 + 4, kOption11, kOption11}));
+  EXPECT_EQ(Focused(), Find("Option11"));
+}
+
+}  // namespace

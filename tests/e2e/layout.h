@@ -1,0 +1,37 @@
+// Where things are in the window's client area, in pixels, and the colours the chart shows.
+#pragma once
+
+#include <array>
+
+#include "tests/e2e/x11_session.h"
+
+namespace e2e {
+
+// Swatch i: 25 x 25 at (8, 8 + 32 i) with a two-pixel border, so its drawing area starts at
+// (10, 10 + 32 i). The mark is the outline from pixel 8 to 13 of the drawing area.
+inline int SwatchX(int inner_x) { return 10 + inner_x; }
+inline int SwatchY(int index, int inner_y) { return 10 + 32 * index + inner_y; }
+
+// Where the mark's outline runs, where the bare swatch shows, and inside the outline.
+inline Rgb MarkPixel(const App& app, int swatch) {
+  return app.Pixel(SwatchX(8), SwatchY(swatch, 8));
+}
+inline Rgb PlainPixel(const App& app, int swatch) {
+  return app.Pixel(SwatchX(3), SwatchY(swatch, 3));
+}
+inline Rgb InsideMarkPixel(const App& app, int swatch) {
+  return app.Pixel(SwatchX(10), SwatchY(swatch, 10));
+}
+
+inline const std::array<std::array<unsigned, 8>, 2> kPalettes{{
+    {0x00F9C3B6, 0x00F9C3B6, 0x0043D471, 0x0084F6BD, 0x00717171, 0x00FFFFFF, 0x000A0AF6,
+     0x00404040},
+    {0x00EDC7C7, 0x00EDC7C7, 0x0054E4E4, 0x00FFFFFF, 0x008C8C9A, 0x002A2AD4, 0x002AFC1F,
+     0x00404040},
+}};
+
+// The radio buttons, clicked on their captions; the top-left swatch.
+inline constexpr int kOptionX = 56 + 60;
+inline constexpr std::array<int, 2> kOptionY{16 + 12, 40 + 12};
+
+}  // namespace e2e

@@ -1,0 +1,86 @@
+// The window as a user and the window manager see it.
+#include <X11/Xlib.h>
+#include <gtest/gtest.h>
+
+#include "tests/e2e/layout.h"
+#include "tests/e2e/x11_session.h"
+
+namespace e2e {
+namespace {
+
+TEST(WindowTest, OpensAtItsPlaceWithItsTitleAndFixedSize) {
+  App app;
+  EXPECT_EQ(app.left(), 175);
+  EXPECT_EQ(app.top(), 113);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(XServer::Get().display(), app.window(), &attributes);
+  EXPECT_EQ(attributes.width, 220);
+  EXPECT_EQ(attributes.height, 264);
+  EXPECT_EQ(TextProperty(app.window(), "WM_NAME"), "Hueplate");
+
+  // WM_NORMAL_HINTS: flags, x, y, w, h, min w, min h, max w, max h, ...
+  const std::vector<long> hints = CardinalProperty(app.window(), "WM_NORMAL_HINTS");
+  ASSERT_GE(hints.size(), 9U);
+  EXPECT_EQ(hints[5], 220);
+  EXPECT_EQ(hints[6], 264);
+  EXPECT_EQ(hints[7], 220);
+  EXPECT_EQ(hints[8], 264);
+}
+
+TEST(WindowTest, CarriesBothIconSizes) {
+  App app;
+  const std::vector<long> icon = CardinalProperty(app.window(), "_NET_WM_ICON");
+  std::vector<std::pair<long, long>> sizes;
+  for (std::size_t at = 0; at + 1 < icon.size(); at += 2 + static_cast<std::size_t>(icon[at] * icon[at + 1])) {
+    sizes.emplace_back(icon[at], icon[at + 1]);
+  }
+  EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::pair<long, long>{16, 16}), sizes.end());
+  EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::pair<long, long>{32, 32}), sizes.end());
+}
+
+TEST(WindowTest, OffersNoMaximise) {
+  App app;
+  // _MOTIF_WM_HINTS: flags, functions, decorations, ...; functions bit 4 is maximise,
+  // decorations bit 6 the maximise button.
+  const std::vector<long> motif = CardinalProperty(app.window(), "_MOTIF_WM_HINTS");
+  ASSERT_GE(motif.size(), 3U);
+  if ((motif[0] & 1) != 0) {
+    EXPECT_EQ(motif[1] & 16, 0);
+  }
+  if ((motif[0] & 2) != 0) {
+    EXPECT_EQ(motif[2] & 64, 0);
+  }
+}
+
+TEST(WindowTest, ShowsBlackBackgroundAndWhiteCaptions) {
+  App app;
+  ASSERT_TRUE(WaitUntil([&] { return MarkPixel(app, 0) == Inverse(FromColorValue(kPalettes[0][0])); }));
+  const Shot shot = app.Grab();
+  shot.Save("window");
+  EXPECT_EQ(shot.At(app.left() + 3, app.top() + 3), (Rgb{0, 0, 0}));
+  EXPECT_EQ(shot.At(app.left() + 210, app.top() + 150), (Rgb{0, 0, 0}));
+  // Some white text in each caption's rectangle.
+  struct Box {
+    int left, top, width, height;
+  };
+  for (const Box box : {Box{56, 16, 145, 25}, Box{56, 40, 145, 25}, Box{40, 240, 81, 17}}) {
+    int white = 0;
+    for (int y = box.top; y < box.top + box.height; ++y) {
+      for (int x = box.left + 20; x < box.left + box.width; ++x) {
+        white += shot.At(app.left() + x, app.top() + y) == Rgb{255, 255, 255} ? 1 : 0;
+      }
+    }
+    EXPECT_GT(white, 20) << box.left << "," << box.top;
+  }
+}
+
+TEST(WindowTest, ClosingEndsTheProgramAtOnce) {
+  App app;
+  app.Close();
+  const std::optional<int> status = app.WaitForExit(3000ms);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, 0);
+}
+
+}  // namespace
+}  // namespace e2e

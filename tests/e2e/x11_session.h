@@ -1,0 +1,98 @@
+// End-to-end harness: a private Xvfb for each test process, the program under test started in
+// it by its command line (HUEPLATE_COMMAND), and a plain X client that looks at the screen and
+// sends real input through XTest. Every wait has a deadline; nothing sleeps blindly.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+std::string ToString(const Rgb& c);
+Rgb FromColorValue(unsigned value);  // 0x00BBGGRR
+Rgb Inverse(const Rgb& c);
+
+// Polls `condition` until it holds or the deadline passes.
+bool WaitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds deadline = 5000ms);
+
+// The X server of this test process, started on first use with a free display number.
+class XServer {
+ public:
+  static XServer& Get();
+  Display* display() const { return display_; }
+  const std::string& name() const { return name_; }
+  ~XServer();
+
+ private:
+  XServer();
+  pid_t pid_ = -1;
+  std::string name_;
+  Display* display_ = nullptr;
+};
+
+// A screenshot of a rectangle of the screen.
+class Shot {
+ public:
+  Shot(int x, int y, int width, int height);
+  Rgb At(int x, int y) const;  // screen coordinates
+  void Save(const std::string& name) const;  // as PPM into HUEPLATE_SHOTS, if set
+
+ private:
+  int x_, y_, width_, height_;
+  std::vector<Rgb> pixels_;
+};
+
+// The program under test, started fresh for each test and killed at the end if still running.
+class App {
+ public:
+  App();
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  Window window() const { return window_; }
+  int left() const { return left_; }  // the client area on the screen
+  int top() const { return top_; }
+
+  // A pixel of the client area, read from the screen.
+  Rgb Pixel(int x, int y) const;
+  Shot Grab() const;
+
+  // Real input at client coordinates.
+  void MoveTo(int x, int y) const;
+  void Click(int x, int y, int button = 1) const;
+  void Press(int x, int y, int button = 1) const;
+  void Release(int button = 1) const;
+  void Focus() const;
+  void Key(const char* keysym, bool shift = false) const;
+  void Type(const std::string& text) const;  // characters of "0-9a-zA-Z"
+
+  // Asks the window to close, as a window manager's close button does.
+  void Close() const;
+  std::optional<int> WaitForExit(std::chrono::milliseconds deadline = 5000ms);
+  bool Running();
+
+ private:
+  pid_t pid_ = -1;
+  Window window_ = 0;
+  int left_ = 0, top_ = 0;
+};
+
+// Reads a window property as a list of 32-bit items (CARDINAL, ATOM, ...) or as text.
+std::vector<long> CardinalProperty(Window window, const char* name);
+std::string TextProperty(Window window, const char* name);
+
+}  // namespace e2e
