@@ -38,7 +38,7 @@ struct WindowSpec {
   std::string_view caption;
   int left = 0, top = 0, width = 0, height = 0;  // twips: the client area on the screen
   Color back_color = 0;
-  FontSpec font;  // the window's default font for its controls
+  FontSpec font;                            // the window's default font for its controls
   const char* const* icon_small = nullptr;  // 16 x 16 XPM image
   const char* const* icon_large = nullptr;  // 32 x 32 XPM image
   // The controls in tab order: index i has tab index i and is control id i.

@@ -38,10 +38,10 @@ class Form1 final : public tk::EventSink {
   tk::Flag ButtonDown = tk::False;
 
   // Event handlers, also called directly as procedures.
-  void Form_Load();                         // chart start-up
-  void Form_Paint();                        // draws the selection mark again
-  void Colors_Click(std::int16_t Index);    // selects a swatch
-  void Option1_Click(std::int16_t Index);   // switches the palette
+  void Form_Load();                        // chart start-up
+  void Form_Paint();                       // draws the selection mark again
+  void Colors_Click(std::int16_t Index);   // selects a swatch
+  void Option1_Click(std::int16_t Index);  // switches the palette
 
   // Routing of the toolkit's events to the handlers above.
   void Load() override;

@@ -47,8 +47,7 @@ constexpr tk::ControlSpec Caption(tk::ControlKind kind, std::string_view name,
 
 constexpr tk::ControlSpec Option(std::string_view name, std::string_view caption, int top,
                                  bool selected) {
-  tk::ControlSpec spec =
-      Caption(tk::ControlKind::RadioButton, name, caption, 840, top, 2175, 375);
+  tk::ControlSpec spec = Caption(tk::ControlKind::RadioButton, name, caption, 840, top, 2175, 375);
   spec.value = selected;
   return spec;
 }

@@ -3,6 +3,6 @@
 namespace tk {
 
 // Strings of this layer are 8-bit (Latin-1) text, so a code is one byte.
-std::string Chr(std::int32_t code) { return std::string(1, static_cast<char>(code)); }
+std::string Chr(std::int32_t code) { return {static_cast<char>(code)}; }
 
 }  // namespace tk

@@ -31,8 +31,8 @@ constexpr int BlueOf(Color c) { return static_cast<int>((c >> 16U) & 0xFFU); }
 
 // How a drawing surface combines what it draws with the pixels already there.
 enum class DrawMode : std::int16_t {
-  Invert = 6,     // each pixel drawn becomes its inverse; the pen colour is ignored
-  CopyPen = 13,   // the pen colour replaces the pixels
+  Invert = 6,    // each pixel drawn becomes its inverse; the pen colour is ignored
+  CopyPen = 13,  // the pen colour replaces the pixels
 };
 
 // Code to text: the one-character string with the given character code (1 to 255).
@@ -44,7 +44,7 @@ class Surface {
  public:
   virtual ~Surface() = default;
 
-  virtual float Width() const = 0;   // outer size
+  virtual float Width() const = 0;  // outer size
   virtual float Height() const = 0;
   virtual float ScaleWidth() const = 0;  // the drawing area inside the border
   virtual float ScaleHeight() const = 0;
@@ -77,7 +77,7 @@ class RadioButton {
 class Clipboard {
  public:
   virtual ~Clipboard() = default;
-  virtual void Clear() = 0;                        // empties every format
+  virtual void Clear() = 0;                         // empties every format
   virtual void SetText(std::string_view text) = 0;  // the default text format
 };
 

@@ -9,9 +9,13 @@ void Form1::Colors_Click(std::int16_t Index) {
     Colors.at(i)->Cls();
   }
   // The pen colour is ignored in invert mode; 0 is passed for the record.
+  // The size of Colors(0) is read afresh for each corner, left to right.
   const tk::Surface& first = *Colors[0];
-  Colors.at(Index)->Line(first.ScaleWidth() / 8 * 3, first.ScaleHeight() / 8 * 3,
-                         first.ScaleWidth() / 8 * 5, first.ScaleHeight() / 8 * 5, 0);
+  const float x1 = first.ScaleWidth() / 8 * 3;
+  const float y1 = first.ScaleHeight() / 8 * 3;
+  const float x2 = first.ScaleWidth() / 8 * 5;
+  const float y2 = first.ScaleHeight() / 8 * 5;
+  Colors.at(Index)->Line(x1, y1, x2, y2, 0);
   SelectedColor = Index;
 }
 

@@ -15,15 +15,12 @@ inline QString Latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-inline QColor ToQColor(Color color) {
-  return QColor(RedOf(color), GreenOf(color), BlueOf(color));
-}
+inline QColor ToQColor(Color color) { return {RedOf(color), GreenOf(color), BlueOf(color)}; }
 
 inline int TwipsToLogical(int twips) { return twips / kTwipsPerPixel; }
 
 inline QRect TwipsRect(int left, int top, int width, int height) {
-  return QRect(TwipsToLogical(left), TwipsToLogical(top), TwipsToLogical(width),
-               TwipsToLogical(height));
+  return {TwipsToLogical(left), TwipsToLogical(top), TwipsToLogical(width), TwipsToLogical(height)};
 }
 
 // A pointer position reaches the program as the top-left corner of its logical pixel.

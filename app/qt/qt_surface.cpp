@@ -46,8 +46,8 @@ PixelSize QtSurface::InnerSize() const {
 // pixels too and never overlap: an inverted pixel is inverted once.
 QRect QtSurface::ToDevice(PixelRect rect) const {
   auto edge = [this](int logical) { return static_cast<int>(std::lround(logical * ratio_)); };
-  return QRect(QPoint(edge(rect.left), edge(rect.top)),
-               QPoint(edge(rect.right) - 1, edge(rect.bottom) - 1));
+  return {QPoint(edge(rect.left), edge(rect.top)),
+          QPoint(edge(rect.right) - 1, edge(rect.bottom) - 1)};
 }
 
 void QtSurface::Fill(PixelRect rect, Color color) {

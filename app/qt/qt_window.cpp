@@ -113,8 +113,7 @@ void QtWindow::Build(const WindowSpec& spec) {
             relay_.sink->Click(index);
           }
         });
-        QObject::connect(button, &QRadioButton::toggled, form,
-                         [form] { FixGroupTabOrder(form); });
+        QObject::connect(button, &QRadioButton::toggled, form, [form] { FixGroupTabOrder(form); });
         KeepMouseEvents(button);
         control->radio = std::make_unique<QtRadio>(button);
         widget = button;

@@ -23,7 +23,7 @@ tk::Color PixelOf(const QtWindow& window, int id, int x, int y) {
 // What the window shows on screen (the widget rendered as Qt paints it), at (x, y) of the
 // drawing area of surface `id`.
 tk::Color ShownPixel(const QtWindow& window, int id, int x, int y) {
-  const tk::qt::QtSurface* surface = window.SurfaceWidget(id);
+  tk::qt::QtSurface* surface = window.SurfaceWidget(id);
   const QImage shown = surface->grab().toImage();
   const QRgb rgb = shown.pixel(x + surface->BorderWidth(), y + surface->BorderWidth());
   return tk::Rgb(qRed(rgb), qGreen(rgb), qBlue(rgb));

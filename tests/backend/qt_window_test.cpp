@@ -106,8 +106,8 @@ TEST_F(QtWindowTest, TabVisitsSwatchesThenSelectedRadioThenClip) {
     QTest::keyClick(Focused(), Qt::Key_Tab);
     visited.push_back(Focused()->objectName().toStdString());
   }
-  const std::vector<std::string> expected{"Colors1", "Colors2", "Colors3",  "Colors4",
-                                          "Colors5", "Colors6", "Colors7",  "Option10",
+  const std::vector<std::string> expected{"Colors1", "Colors2", "Colors3", "Colors4",
+                                          "Colors5", "Colors6", "Colors7", "Option10",
                                           "Clip",    "Colors0", "Colors1"};
   EXPECT_EQ(visited, expected);
   EXPECT_TRUE(probe.clicks.empty());
@@ -145,10 +145,10 @@ TEST_F(QtWindowTest, MouseClicksReachTheSwatchesAndRadioButtons) {
   QTest::mouseClick(Find("Colors4"), Qt::LeftButton, {}, QPoint(12, 12));
   QTest::mouseClick(Find("Option11"), Qt::LeftButton, {}, QPoint(40, 12));
   QTest::mouseClick(Find("Option11"), Qt::LeftButton, {}, QPoint(40, 12));  // again
+  EXPECT_EQ(Focused(), Find("Option11"));
   QTest::mouseClick(Find("Label1"), Qt::LeftButton, {}, QPoint(5, 5));
   QTest::mouseClick(Find("Colors2"), Qt::RightButton, {}, QPoint(12, 12));
   EXPECT_EQ(probe.clicks, (std::vector<int>{kColors0 + 4, kOption11, kOption11}));
-  EXPECT_EQ(Focused(), Find("Option11"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The window as a user and the window manager see it.
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "tests/e2e/layout.h"
 #include "tests/e2e/x11_session.h"
@@ -12,10 +13,7 @@ TEST(WindowTest, OpensAtItsPlaceWithItsTitleAndFixedSize) {
   App app;
   EXPECT_EQ(app.left(), 175);
   EXPECT_EQ(app.top(), 113);
-  XWindowAttributes attributes;
-  XGetWindowAttributes(XServer::Get().display(), app.window(), &attributes);
-  EXPECT_EQ(attributes.width, 220);
-  EXPECT_EQ(attributes.height, 264);
+  EXPECT_EQ(app.Size(), (std::pair{220, 264}));
   EXPECT_EQ(TextProperty(app.window(), "WM_NAME"), "Hueplate");
 
   // WM_NORMAL_HINTS: flags, x, y, w, h, min w, min h, max w, max h, ...
@@ -31,7 +29,8 @@ TEST(WindowTest, CarriesBothIconSizes) {
   App app;
   const std::vector<long> icon = CardinalProperty(app.window(), "_NET_WM_ICON");
   std::vector<std::pair<long, long>> sizes;
-  for (std::size_t at = 0; at + 1 < icon.size(); at += 2 + static_cast<std::size_t>(icon[at] * icon[at + 1])) {
+  for (std::size_t at = 0; at + 1 < icon.size();
+       at += 2 + static_cast<std::size_t>(icon[at] * icon[at + 1])) {
     sizes.emplace_back(icon[at], icon[at + 1]);
   }
   EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::pair<long, long>{16, 16}), sizes.end());
@@ -54,12 +53,13 @@ TEST(WindowTest, OffersNoMaximise) {
 
 TEST(WindowTest, ShowsBlackBackgroundAndWhiteCaptions) {
   App app;
-  ASSERT_TRUE(WaitUntil([&] { return MarkPixel(app, 0) == Inverse(FromColorValue(kPalettes[0][0])); }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return MarkPixel(app, 0) == Inverse(FromColorValue(kPalettes[0][0])); }));
   const Shot shot = app.Grab();
   shot.Save("window");
   EXPECT_EQ(shot.At(app.left() + 3, app.top() + 3), (Rgb{0, 0, 0}));
   EXPECT_EQ(shot.At(app.left() + 210, app.top() + 150), (Rgb{0, 0, 0}));
-  // Some white text in each caption's rectangle.
+  // Some light text (white, smoothed at its edges) in each caption's rectangle.
   struct Box {
     int left, top, width, height;
   };
@@ -67,7 +67,8 @@ TEST(WindowTest, ShowsBlackBackgroundAndWhiteCaptions) {
     int white = 0;
     for (int y = box.top; y < box.top + box.height; ++y) {
       for (int x = box.left + 20; x < box.left + box.width; ++x) {
-        white += shot.At(app.left() + x, app.top() + y) == Rgb{255, 255, 255} ? 1 : 0;
+        const Rgb p = shot.At(app.left() + x, app.top() + y);
+        white += p.r > 160 && p.g > 160 && p.b > 160 ? 1 : 0;
       }
     }
     EXPECT_GT(white, 20) << box.left << "," << box.top;

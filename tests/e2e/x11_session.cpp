@@ -1,13 +1,14 @@
 #include "tests/e2e/x11_session.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -139,26 +140,26 @@ Shot::Shot(int x, int y, int width, int height) : x_(x), y_(y), width_(width), h
   if (image == nullptr) {
     throw std::runtime_error("XGetImage failed");
   }
-  pixels_.reserve(static_cast<std::size_t>(width * height));
+  pixels_.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (int row = 0; row < height; ++row) {
     for (int column = 0; column < width; ++column) {
       const unsigned long pixel = XGetPixel(image, column, row);
       pixels_.push_back({static_cast<int>((pixel >> 16U) & 0xFFU),
-                         static_cast<int>((pixel >> 8U) & 0xFFU),
-                         static_cast<int>(pixel & 0xFFU)});
+                         static_cast<int>((pixel >> 8U) & 0xFFU), static_cast<int>(pixel & 0xFFU)});
     }
   }
   XDestroyImage(image);
 }
 
 Rgb Shot::At(int x, int y) const {
-  return pixels_.at(static_cast<std::size_t>((y - y_) * width_ + (x - x_)));
+  return pixels_.at((static_cast<std::size_t>(y - y_) * static_cast<std::size_t>(width_)) +
+                    static_cast<std::size_t>(x - x_));
 }
 
 void Shot::Save(const std::string& name) const {
   const char* dir = std::getenv("HUEPLATE_SHOTS");
   if (dir == nullptr) {
-    return;
+    dir = HUEPLATE_SHOTS_DIR;
   }
   std::string command = "mkdir -p '" + std::string(dir) + "'";
   if (std::system(command.c_str()) != 0) {
@@ -194,9 +195,11 @@ App::~App() {
   }
 }
 
-Rgb App::Pixel(int x, int y) const { return Shot(left_ + x, top_ + y, 1, 1).At(left_ + x, top_ + y); }
+Rgb App::Pixel(int x, int y) const {
+  return Shot(left_ + x, top_ + y, 1, 1).At(left_ + x, top_ + y);
+}
 
-Shot App::Grab() const { return Shot(left_, top_, 220, 264); }
+Shot App::Grab() const { return {left_, top_, 220, 264}; }
 
 void App::MoveTo(int x, int y) const {
   XTestFakeMotionEvent(D(), -1, left_ + x, top_ + y, CurrentTime);
@@ -245,6 +248,27 @@ void App::Type(const std::string& text) const {
   }
 }
 
+std::pair<int, int> App::Size() const {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(D(), window_, &attributes);
+  return {attributes.width, attributes.height};
+}
+
+void App::Unmap() const {
+  XUnmapWindow(D(), window_);
+  XSync(D(), False);
+}
+
+void App::Map() const {
+  XMapWindow(D(), window_);
+  XSync(D(), False);
+}
+
+bool App::Viewable() const {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(D(), window_, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
 void App::Close() const {
   XEvent event{};
   event.xclient.type = ClientMessage;
@@ -284,7 +308,7 @@ std::optional<int> App::WaitForExit(std::chrono::milliseconds deadline) {
   return result;
 }
 
-std::vector<long> CardinalProperty(Window window, const char* name) {
+std::vector<long> CardinalProperty(XWindow window, const char* name) {
   Atom type = 0;
   int format = 0;
   unsigned long count = 0;
@@ -303,7 +327,7 @@ std::vector<long> CardinalProperty(Window window, const char* name) {
   return items;
 }
 
-std::string TextProperty(Window window, const char* name) {
+std::string TextProperty(XWindow window, const char* name) {
   Atom type = 0;
   int format = 0;
   unsigned long count = 0;

@@ -3,18 +3,23 @@
 // sends real input through XTest. Every wait has a deadline; nothing sleeps blindly.
 #pragma once
 
-#include <X11/Xlib.h>
 #include <sys/types.h>
 
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+// Xlib stays out of this header: its macros (None, Bool, Status, ...) clash with GoogleTest.
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for Display
 
 namespace e2e {
 
 using namespace std::chrono_literals;
+using XDisplay = struct _XDisplay;
+using XWindow = unsigned long;
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
@@ -25,14 +30,13 @@ Rgb FromColorValue(unsigned value);  // 0x00BBGGRR
 Rgb Inverse(const Rgb& c);
 
 // Polls `condition` until it holds or the deadline passes.
-bool WaitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds deadline = 5000ms);
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = 5000ms);
 
 // The X server of this test process, started on first use with a free display number.
 class XServer {
  public:
   static XServer& Get();
-  Display* display() const { return display_; }
+  XDisplay* display() const { return display_; }
   const std::string& name() const { return name_; }
   ~XServer();
 
@@ -40,15 +44,15 @@ class XServer {
   XServer();
   pid_t pid_ = -1;
   std::string name_;
-  Display* display_ = nullptr;
+  XDisplay* display_ = nullptr;
 };
 
 // A screenshot of a rectangle of the screen.
 class Shot {
  public:
   Shot(int x, int y, int width, int height);
-  Rgb At(int x, int y) const;  // screen coordinates
-  void Save(const std::string& name) const;  // as PPM into HUEPLATE_SHOTS, if set
+  Rgb At(int x, int y) const;                // screen coordinates
+  void Save(const std::string& name) const;  // as PPM into the shots folder
 
  private:
   int x_, y_, width_, height_;
@@ -63,7 +67,7 @@ class App {
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
-  Window window() const { return window_; }
+  XWindow window() const { return window_; }
   int left() const { return left_; }  // the client area on the screen
   int top() const { return top_; }
 
@@ -80,6 +84,12 @@ class App {
   void Key(const char* keysym, bool shift = false) const;
   void Type(const std::string& text) const;  // characters of "0-9a-zA-Z"
 
+  // The window's size, and taking it off the screen and back as another client may.
+  std::pair<int, int> Size() const;
+  void Unmap() const;
+  void Map() const;
+  bool Viewable() const;
+
   // Asks the window to close, as a window manager's close button does.
   void Close() const;
   std::optional<int> WaitForExit(std::chrono::milliseconds deadline = 5000ms);
@@ -87,12 +97,12 @@ class App {
 
  private:
   pid_t pid_ = -1;
-  Window window_ = 0;
+  XWindow window_ = 0;
   int left_ = 0, top_ = 0;
 };
 
 // Reads a window property as a list of 32-bit items (CARDINAL, ATOM, ...) or as text.
-std::vector<long> CardinalProperty(Window window, const char* name);
-std::string TextProperty(Window window, const char* name);
+std::vector<long> CardinalProperty(XWindow window, const char* name);
+std::string TextProperty(XWindow window, const char* name);
 
 }  // namespace e2e

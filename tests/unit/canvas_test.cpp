@@ -56,7 +56,7 @@ TEST(CanvasTest, InvertingBoxIsTheExactInverseOfEachPixelOnce) {
     swatch.canvas.SetBackColor(c.background);
     swatch.canvas.Line(118.125F, 118.125F, 196.875F, 196.875F, kWhite);  // pen is ignored
     // The outline from pixel 8 to 13: 6 x 6 pixels, corners inverted once, not twice.
-    for (const auto [x, y] : {std::pair{8, 8}, {13, 8}, {8, 13}, {13, 13}, {10, 8}, {8, 11}}) {
+    for (const auto& [x, y] : {std::pair{8, 8}, {13, 8}, {8, 13}, {13, 13}, {10, 8}, {8, 11}}) {
       EXPECT_EQ(swatch.pixels.At(x, y), c.mark) << x << "," << y;
     }
     EXPECT_EQ(swatch.pixels.At(10, 10), c.background);  // inside the outline
@@ -71,7 +71,7 @@ TEST(CanvasTest, DegenerateBoxesInvertEveryPixelOnce) {
   swatch.canvas.SetBackColor(kWhite);
   swatch.canvas.Line(30, 30, 30, 30);  // one pixel
   EXPECT_EQ(swatch.pixels.At(2, 2), 0U);
-  swatch.canvas.Line(60, 90, 150, 90);  // one row
+  swatch.canvas.Line(60, 90, 150, 90);   // one row
   swatch.canvas.Line(60, 120, 60, 180);  // one column
   EXPECT_EQ(CountOf(swatch.pixels, 0), 1 + 7 + 5);
   swatch.canvas.Line(150, 90, 60, 90);  // corners given in any order

@@ -69,8 +69,8 @@ TEST_F(ChartTest, LoadPutsThePaletteOfTheSelectedButtonOnTheSwatches) {
     Log expected;
     for (int i = 0; i < 8; ++i) {
       expected.push_back("Option10.Value");
-      expected.push_back("Colors" + std::to_string(i) + ".BackColor=" +
-                         Hex(ColorTable[i][c.palette]));
+      expected.push_back("Colors" + std::to_string(i) +
+                         ".BackColor=" + Hex(ColorTable[i][c.palette]));
     }
     EXPECT_EQ(window.TakeLog(), expected);  // and no mark: that waits for the first paint
     EXPECT_EQ(form.SelectedColor, 0);
@@ -80,7 +80,8 @@ TEST_F(ChartTest, LoadPutsThePaletteOfTheSelectedButtonOnTheSwatches) {
 TEST_F(ChartTest, ClickingASwatchMovesTheMarkAndTheSelection) {
   form.Form_Load();
   window.TakeLog();
-  for (std::int16_t index : {3, 7, 7, 0}) {  // also the selected swatch clicked again
+  for (const std::int16_t index : {std::int16_t{3}, std::int16_t{7}, std::int16_t{7},
+                                   std::int16_t{0}}) {  // also the selected swatch clicked again
     form.Colors_Click(index);
     EXPECT_EQ(window.TakeLog(), SelectionOps(index));
     EXPECT_EQ(form.SelectedColor, index);
@@ -107,7 +108,8 @@ TEST_F(ChartTest, PaletteSwitchRecoloursThenRedrawsTheSameMark) {
   form.Form_Load();
   form.Colors_Click(4);
   window.TakeLog();
-  for (std::int16_t palette : {1, 1, 0}) {  // also the selected button clicked again
+  for (const std::int16_t palette : {std::int16_t{1}, std::int16_t{1},
+                                     std::int16_t{0}}) {  // also the selected button clicked again
     form.Option1_Click(palette);
     Log expected = PaletteOps(palette);
     const Log mark = SelectionOps(4);

@@ -11,7 +11,9 @@ namespace testing_toolkit {
 class MemoryPixels final : public tk::SurfacePixels {
  public:
   MemoryPixels(int width, int height, int border)
-      : width_(width), height_(height), border_(border),
+      : width_(width),
+        height_(height),
+        border_(border),
         pixels_(static_cast<std::size_t>((width - 2 * border) * (height - 2 * border)), 0) {}
 
   tk::PixelSize OuterSize() const override { return {width_, height_}; }
@@ -29,17 +31,19 @@ class MemoryPixels final : public tk::SurfacePixels {
     Fill({x, y, x + MeasureText(text).width, y + 13}, color);
   }
 
-  tk::Color At(int x, int y) const {
-    return pixels_.at(static_cast<std::size_t>(y * InnerSize().width + x));
-  }
+  tk::Color At(int x, int y) const { return pixels_.at(Offset(x, y)); }
 
  private:
+  std::size_t Offset(int x, int y) const {
+    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(InnerSize().width)) +
+           static_cast<std::size_t>(x);
+  }
   template <typename F>
   void ForEach(tk::PixelRect rect, F f) {
     const tk::PixelSize size = InnerSize();
     for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, size.height); ++y) {
       for (int x = std::max(rect.left, 0); x < std::min(rect.right, size.width); ++x) {
-        f(pixels_[static_cast<std::size_t>(y * size.width + x)]);
+        f(pixels_[Offset(x, y)]);
       }
     }
   }

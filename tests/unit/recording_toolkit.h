@@ -58,7 +58,8 @@ class RecordingSurface final : public tk::Surface {
   void SetCurrentX(float x) override { Say("CurrentX=" + Number(x)); }
   void SetCurrentY(float y) override { Say("CurrentY=" + Number(y)); }
   float TextWidth(std::string_view text) const override {
-    return Read("TextWidth(" + std::string(text) + ")", 15.0F * 6 * static_cast<float>(text.size()));
+    return Read("TextWidth(" + std::string(text) + ")",
+                15.0F * 6 * static_cast<float>(text.size()));
   }
   float TextHeight(std::string_view text) const override {
     return Read("TextHeight(" + std::string(text) + ")", 195.0F);

@@ -1,0 +1,156 @@
+// The colour chart as a user sees it: both palettes, the mark on the chosen swatch, and the
+// mark surviving palette switches and re-exposure.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "tests/e2e/layout.h"
+#include "tests/e2e/x11_session.h"
+
+namespace e2e {
+namespace {
+
+Rgb Swatch(int palette, int index) {
+  return FromColorValue(kPalettes[static_cast<std::size_t>(palette)][static_cast<std::size_t>(index)]);
+}
+
+// True when the screen shows `palette` with the mark on swatch `marked` and nowhere else.
+bool ShowsChart(const App& app, int palette, int marked) {
+  for (int i = 0; i < 8; ++i) {
+    const Rgb colour = Swatch(palette, i);
+    if (PlainPixel(app, i) != colour || InsideMarkPixel(app, i) != colour) {
+      return false;
+    }
+    if (MarkPixel(app, i) != (i == marked ? Inverse(colour) : colour)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string Describe(const App& app) {
+  std::string text;
+  for (int i = 0; i < 8; ++i) {
+    text += "swatch " + std::to_string(i) + ": plain " + ToString(PlainPixel(app, i)) +
+            " mark " + ToString(MarkPixel(app, i)) + "\n";
+  }
+  return text;
+}
+
+class ChartTest : public ::testing::Test {
+ protected:
+  void ExpectChart(int palette, int marked, const char* shot = nullptr) {
+    EXPECT_TRUE(WaitUntil([&] { return ShowsChart(app_, palette, marked); }))
+        << "palette " << palette << ", mark on " << marked << "\n"
+        << Describe(app_);
+    if (shot != nullptr) {
+      app_.Grab().Save(shot);
+    }
+  }
+  void ClickSwatch(int index) { app_.Click(SwatchX(12), SwatchY(index, 12)); }
+  void ClickPalette(int palette) {
+    app_.Click(kOptionX, kOptionY[static_cast<std::size_t>(palette)]);
+  }
+
+  App app_;
+};
+
+TEST_F(ChartTest, StartsOnTheBriefingPaletteWithTheFirstSwatchMarked) {
+  ExpectChart(0, 0, "chart-start");
+}
+
+TEST_F(ChartTest, ClickingASwatchMovesTheMarkToIt) {
+  ExpectChart(0, 0);
+  for (const int index : {7, 3, 3, 0, 5}) {
+    ClickSwatch(index);
+    ExpectChart(0, index);
+  }
+  // The bare edge of a swatch belongs to it too.
+  app_.Click(SwatchX(0), SwatchY(6, 0));
+  ExpectChart(0, 6);
+}
+
+TEST_F(ChartTest, ClicksBesideTheSwatchesChangeNothing) {
+  ExpectChart(0, 0);
+  ClickSwatch(4);
+  ExpectChart(0, 4);
+  app_.Click(SwatchX(12), SwatchY(4, 12) + 16);  // the gap below swatch 4
+  app_.Click(SwatchX(12), SwatchY(2, 12), 3);    // only the left button clicks
+  ExpectChart(0, 4);
+}
+
+TEST_F(ChartTest, SwitchingPalettesRecoloursAndKeepsTheMark) {
+  ExpectChart(0, 0);
+  ClickSwatch(5);
+  ExpectChart(0, 5);
+  ClickPalette(1);
+  ExpectChart(1, 5, "chart-trigger-palette");
+  ClickSwatch(2);
+  ExpectChart(1, 2);
+  ClickPalette(0);
+  ExpectChart(0, 2);
+  ClickPalette(0);  // already selected: nothing moves
+  ExpectChart(0, 2);
+}
+
+TEST_F(ChartTest, TheMarkComesBackAfterTheWindowIsUnmappedAndMapped) {
+  ExpectChart(0, 0);
+  ClickPalette(1);
+  ClickSwatch(6);
+  ExpectChart(1, 6);
+  app_.Unmap();
+  ASSERT_TRUE(WaitUntil([&] { return !app_.Viewable(); }));
+  app_.Map();
+  ExpectChart(1, 6, "chart-remapped");
+}
+
+// Tab walks the eight swatches, then reaches the radio group; an arrow key there switches.
+struct KeyboardCase {
+  int tabs;
+  const char* arrow;
+  int palette_after;
+};
+void PrintTo(const KeyboardCase& c, std::ostream* out) {
+  *out << c.tabs << " Tabs, " << c.arrow;
+}
+
+class ChartKeyboardTest : public ChartTest,
+                          public ::testing::WithParamInterface<KeyboardCase> {};
+
+TEST_P(ChartKeyboardTest, ArrowKeysSwitchPalettesOnlyInTheRadioGroup) {
+  const KeyboardCase& c = GetParam();
+  ExpectChart(0, 0);
+  app_.Focus();
+  for (int i = 0; i < c.tabs; ++i) {
+    app_.Key("Tab");
+  }
+  app_.Key(c.arrow);
+  ExpectChart(c.palette_after, 0);
+  if (c.palette_after == 1) {
+    app_.Key(c.arrow);  // and back again
+    ExpectChart(0, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, ChartKeyboardTest,
+                         ::testing::Values(KeyboardCase{8, "Down", 1}, KeyboardCase{8, "Up", 1},
+                                           KeyboardCase{8, "Right", 1},
+                                           KeyboardCase{7, "Down", 0},   // still on a swatch
+                                           KeyboardCase{9, "Down", 0}),  // already past the group
+                         [](const auto& info) {
+                           return std::to_string(info.param.tabs) + "Tabs" + info.param.arrow;
+                         });
+
+TEST_F(ChartTest, ShiftTabFromTheFirstSwatchWrapsBackwardsPastTheGroup) {
+  ExpectChart(0, 0);
+  app_.Focus();
+  // Backwards from Colors(0): Clip, then the radio group.
+  app_.Key("Tab", true);
+  app_.Key("Tab", true);
+  app_.Key("Down");
+  ExpectChart(1, 0);
+}
+
+}  // namespace
+}  // namespace e2e

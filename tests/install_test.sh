@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks what a desktop needs from it:
+# the program, a valid desktop entry and both icon sizes in the hicolor theme.
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+fail() { echo "FAIL: $*"; exit 1; }
+[[ -x "$prefix/bin/hueplate" ]] || fail "bin/hueplate not installed"
+entry="$prefix/share/applications/hueplate.desktop"
+[[ -f "$entry" ]] || fail "desktop entry not installed"
+desktop-file-validate "$entry" || fail "desktop entry does not validate"
+grep -qx 'Exec=hueplate' "$entry" || fail "desktop entry does not start hueplate"
+grep -qx 'Icon=hueplate' "$entry" || fail "desktop entry names no hueplate icon"
+for size in 16 32; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/hueplate.xpm"
+  [[ -f "$icon" ]] || fail "no ${size}x${size} icon"
+  read -r width height colours _ < <(grep -m1 -o '"[0-9]* [0-9]* [0-9]* [0-9]*"' "$icon" | tr -d '"')
+  [[ "$width $height" == "$size $size" ]] || fail "${size}x${size} icon is ${width}x${height}"
+  grep -q '"  c None"' "$icon" || fail "${size}x${size} icon has no transparency"
+  (( colours <= 17 )) || fail "${size}x${size} icon has more than 16 colours"
+done
+echo "install: ok"
