@@ -12,6 +12,7 @@ Form1::Form1(tk::Window& window) {
   Option1[0] = &window.RadioAt(kOption10);
   Option1[1] = &window.RadioAt(kOption11);
   Clip = &window.SurfaceAt(kClip);
+  Clipboard = &window.SystemClipboard();
 }
 
 void Form1::Load() { Form_Load(); }
@@ -27,5 +28,9 @@ void Form1::Click(int control) {
     Colors_Click(static_cast<std::int16_t>(control - kColors0));
   } else if (IsOption(control)) {
     Option1_Click(static_cast<std::int16_t>(control - kOption10));
+  } else if (control == kClip) {
+    Clip_Click();
   }
 }
+
+void Form1::KeyPress(std::int16_t& key_ascii) { Form_KeyPress(key_ascii); }

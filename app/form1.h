@@ -32,19 +32,23 @@ class Form1 final : public tk::EventSink {
   std::array<tk::Surface*, 8> Colors{};
   std::array<tk::RadioButton*, 2> Option1{};
   tk::Surface* Clip = nullptr;
+  tk::Clipboard* Clipboard = nullptr;  // the system clipboard
 
   // Data owned by the window.
   std::int16_t SelectedColor = 0;  // index of the selected swatch, 0 to 7
   tk::Flag ButtonDown = tk::False;
 
   // Event handlers, also called directly as procedures.
-  void Form_Load();                        // chart start-up
-  void Form_Paint();                       // draws the selection mark again
-  void Colors_Click(std::int16_t Index);   // selects a swatch
-  void Option1_Click(std::int16_t Index);  // switches the palette
+  void Form_Load();                            // chart start-up
+  void Form_Paint();                           // draws the selection mark again
+  void Colors_Click(std::int16_t Index);       // selects a swatch
+  void Option1_Click(std::int16_t Index);      // switches the palette
+  void Clip_Click();                           // copies the selected code
+  void Form_KeyPress(std::int16_t& KeyAscii);  // copies on "c" or "C"
 
   // Routing of the toolkit's events to the handlers above.
   void Load() override;
   void Paint(int control) override;
   void Click(int control) override;
+  void KeyPress(std::int16_t& key_ascii) override;
 };

@@ -35,7 +35,8 @@ enum class DrawMode : std::int16_t {
   CopyPen = 13,  // the pen colour replaces the pixels
 };
 
-// Code to text: the one-character string with the given character code (1 to 255).
+// Code to text: the one-character string with the given character code, 0 to 255; the empty
+// string for any other code.
 std::string Chr(std::int32_t code);
 
 // A drawing surface: a child control the program paints on. It keeps no picture of its own;

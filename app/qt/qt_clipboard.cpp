@@ -1,16 +1,70 @@
 #include "app/qt/qt_clipboard.h"
 
+#include <xcb/xcb.h>
+
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
+#include <QEventLoop>
+#include <QMimeData>
+#include <QTimer>
+#include <cstdlib>
+#include <memory>
 
 #include "app/qt/qt_convert.h"
 
 namespace tk::qt {
 
-void QtClipboard::Clear() { QGuiApplication::clipboard()->clear(QClipboard::Clipboard); }
+namespace {
 
-void QtClipboard::SetText(std::string_view text) {
-  QGuiApplication::clipboard()->setText(Latin1(text), QClipboard::Clipboard);
+// On X11, Qt believes it owns the clipboard once it has asked for it; only the server knows
+// whether the request was granted. The owner must be a window of this connection.
+bool X11OwnsClipboard(xcb_connection_t* connection) {
+  const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 9, "CLIPBOARD"), nullptr),
+      &std::free);
+  if (!atom) {
+    return false;
+  }
+  const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+      xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom),
+                                    nullptr),
+      &std::free);
+  if (!owner || owner->owner == XCB_NONE) {
+    return false;
+  }
+  const xcb_setup_t* setup = xcb_get_setup(connection);
+  return (owner->owner & ~setup->resource_id_mask) == setup->resource_id_base;
 }
+
+// Hands `data` to the clipboard and tells whether the clipboard now holds it.
+bool Offer(QMimeData* data) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setMimeData(data, QClipboard::Clipboard);
+  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    return X11OwnsClipboard(x11->connection());
+  }
+  return clipboard->mimeData(QClipboard::Clipboard) == data;
+}
+
+}  // namespace
+
+// Clearing takes the clipboard with no formats at all: whatever another program offered there
+// is gone, not merely forgotten by this one.
+bool QtClipboard::TryClear() { return Offer(new QMimeData); }
+
+bool QtClipboard::TrySetText(std::string_view text) {
+  auto* data = new QMimeData;
+  data->setText(Latin1(text));
+  return Offer(data);
+}
+
+// User input waits until the pause is over, so no second copy starts inside this one.
+void QtClipboard::Pause(std::chrono::milliseconds duration) {
+  QEventLoop loop;
+  QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtClipboard::Alert() { QApplication::beep(); }
 
 }  // namespace tk::qt

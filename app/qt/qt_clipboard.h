@@ -1,14 +1,16 @@
-// The system clipboard through Qt.
+// The system clipboard through Qt: single attempts that report whether they took effect.
 #pragma once
 
-#include "app/toolkit.h"
+#include "app/clipboard.h"
 
 namespace tk::qt {
 
-class QtClipboard final : public Clipboard {
+class QtClipboard final : public ClipboardPort {
  public:
-  void Clear() override;
-  void SetText(std::string_view text) override;
+  bool TryClear() override;
+  bool TrySetText(std::string_view text) override;
+  void Pause(std::chrono::milliseconds duration) override;
+  void Alert() override;
 };
 
 }  // namespace tk::qt

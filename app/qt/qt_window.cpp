@@ -10,6 +10,7 @@
 
 #include "app/qt/qt_controls.h"
 #include "app/qt/qt_convert.h"
+#include "app/qt/qt_signals.h"
 
 namespace tk::qt {
 
@@ -183,6 +184,7 @@ void QtWindow::Start(EventSink& sink) {
 
 int QtWindow::Run(EventSink& sink) {
   Start(sink);
+  const CloseOnSignals close_on_signals(*form_);
   return QApplication::exec();
 }
 

@@ -48,7 +48,8 @@ class QtWindow final : public QObject, public Window {
   std::unique_ptr<QStyle> style_;
   std::vector<std::unique_ptr<Control>> controls_;
   EventRelay relay_;
-  QtClipboard clipboard_;
+  QtClipboard clipboard_port_;
+  PatientClipboard clipboard_{clipboard_port_};
   bool exposed_ = false;
 };
 

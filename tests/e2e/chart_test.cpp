@@ -12,7 +12,8 @@ namespace e2e {
 namespace {
 
 Rgb Swatch(int palette, int index) {
-  return FromColorValue(kPalettes[static_cast<std::size_t>(palette)][static_cast<std::size_t>(index)]);
+  return FromColorValue(
+      kPalettes[static_cast<std::size_t>(palette)][static_cast<std::size_t>(index)]);
 }
 
 // True when the screen shows `palette` with the mark on swatch `marked` and nowhere else.
@@ -32,8 +33,8 @@ bool ShowsChart(const App& app, int palette, int marked) {
 std::string Describe(const App& app) {
   std::string text;
   for (int i = 0; i < 8; ++i) {
-    text += "swatch " + std::to_string(i) + ": plain " + ToString(PlainPixel(app, i)) +
-            " mark " + ToString(MarkPixel(app, i)) + "\n";
+    text += "swatch " + std::to_string(i) + ": plain " + ToString(PlainPixel(app, i)) + " mark " +
+            ToString(MarkPixel(app, i)) + "\n";
   }
   return text;
 }
@@ -111,12 +112,9 @@ struct KeyboardCase {
   const char* arrow;
   int palette_after;
 };
-void PrintTo(const KeyboardCase& c, std::ostream* out) {
-  *out << c.tabs << " Tabs, " << c.arrow;
-}
+void PrintTo(const KeyboardCase& c, std::ostream* out) { *out << c.tabs << " Tabs, " << c.arrow; }
 
-class ChartKeyboardTest : public ChartTest,
-                          public ::testing::WithParamInterface<KeyboardCase> {};
+class ChartKeyboardTest : public ChartTest, public ::testing::WithParamInterface<KeyboardCase> {};
 
 TEST_P(ChartKeyboardTest, ArrowKeysSwitchPalettesOnlyInTheRadioGroup) {
   const KeyboardCase& c = GetParam();

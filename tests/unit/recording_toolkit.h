@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <iomanip>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -108,8 +109,14 @@ class RecordingClipboard final : public tk::Clipboard {
     log_.push_back("Clipboard.Clear");
     text.clear();
   }
+  // The text is logged as its byte values: Clipboard.SetText(\x01).
   void SetText(std::string_view new_text) override {
-    log_.push_back("Clipboard.SetText(" + std::to_string(new_text.size()) + " chars)");
+    std::ostringstream bytes;
+    for (const char c : new_text) {
+      bytes << "\\x" << std::hex << std::setw(2) << std::setfill('0')
+            << static_cast<int>(static_cast<unsigned char>(c));
+    }
+    log_.push_back("Clipboard.SetText(" + bytes.str() + ")");
     text = new_text;
   }
   std::string text;

@@ -1,0 +1,47 @@
+// The system clipboard as the program sees it, over what a backend can do once.
+//
+// Another program may hold the clipboard for a moment (on Windows it is locked while anyone has
+// it open). A copy must then neither fail silently nor freeze the window, so each operation is
+// tried again for a short while, with the window kept alive between tries, and when it still
+// fails the platform's alert sounds: the user hears that nothing was copied.
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+#include "app/toolkit.h"
+
+namespace tk {
+
+// One attempt at each clipboard operation, as a backend provides it.
+class ClipboardPort {
+ public:
+  virtual ~ClipboardPort() = default;
+  virtual bool TryClear() = 0;                         // true when every format is gone
+  virtual bool TrySetText(std::string_view text) = 0;  // true when the clipboard holds it
+  // Waits, handling the window's events meanwhile (drawing, not user input).
+  virtual void Pause(std::chrono::milliseconds duration) = 0;
+  virtual void Alert() = 0;  // the platform's standard alert sound
+};
+
+class PatientClipboard final : public Clipboard {
+ public:
+  // Each operation gets `attempts` tries with `pause` between them.
+  static constexpr int kAttempts = 20;
+  static constexpr std::chrono::milliseconds kPause{25};
+
+  explicit PatientClipboard(ClipboardPort& port) : port_(port) {}
+
+  void Clear() override;
+  void SetText(std::string_view text) override;
+
+ private:
+  template <typename Attempt>
+  bool Retry(Attempt attempt);
+  void Alert();
+
+  ClipboardPort& port_;
+  bool alerted_ = false;  // the alert of this copy has sounded
+};
+
+}  // namespace tk

@@ -1,0 +1,20 @@
+// Copying: the selected swatch's code, 1 to 8, as a one-character text on the clipboard.
+#include <cstdint>
+#include <string>
+
+#include "app/form1.h"
+
+void Form1::Clip_Click() {
+  Clipboard->Clear();
+  const auto code = static_cast<std::int16_t>(SelectedColor + 1);
+  Clipboard->SetText(tk::Chr(std::int32_t{code}));
+}
+
+// The test is on the character a key produces, not on the key: Ctrl+C gives code 3 and does
+// not copy. The code goes on to the focused control unchanged.
+void Form1::Form_KeyPress(std::int16_t& KeyAscii) {
+  const std::string key = tk::Chr(std::int32_t{KeyAscii});
+  if (key == "c" || key == "C") {
+    Clip_Click();
+  }
+}

@@ -1,0 +1,130 @@
+// The clipboard's retries: a busy clipboard is tried again with the window kept alive, and a
+// copy that still fails sounds the alert once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/clipboard.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A clipboard that refuses the first `busy_clears` clears and `busy_sets` sets.
+class BusyPort final : public tk::ClipboardPort {
+ public:
+  int busy_clears = 0;
+  int busy_sets = 0;
+  std::vector<std::string> log;
+  std::string text = "held by someone else";
+  std::chrono::milliseconds paused{0};
+
+  bool TryClear() override {
+    log.emplace_back("clear");
+    if (busy_clears > 0) {
+      --busy_clears;
+      return false;
+    }
+    text.clear();
+    return true;
+  }
+  bool TrySetText(std::string_view new_text) override {
+    log.emplace_back("set");
+    if (busy_sets > 0) {
+      --busy_sets;
+      return false;
+    }
+    text = new_text;
+    return true;
+  }
+  void Pause(std::chrono::milliseconds duration) override {
+    log.emplace_back("pause");
+    paused += duration;
+  }
+  void Alert() override { log.emplace_back("alert"); }
+
+  int Count(const std::string& entry) const {
+    return static_cast<int>(std::count(log.begin(), log.end(), entry));
+  }
+};
+
+void Copy(tk::Clipboard& clipboard) {
+  clipboard.Clear();
+  clipboard.SetText("\x05");
+}
+
+constexpr int kAttempts = tk::PatientClipboard::kAttempts;
+
+TEST(PatientClipboardTest, AFreeClipboardIsUsedAtOnce) {
+  BusyPort port;
+  tk::PatientClipboard clipboard(port);
+  Copy(clipboard);
+  EXPECT_EQ(port.log, (std::vector<std::string>{"clear", "set"}));
+  EXPECT_EQ(port.text, "\x05");
+}
+
+TEST(PatientClipboardTest, ABusyClipboardIsTriedAgainWithPausesBetween) {
+  BusyPort port;
+  port.busy_clears = 2;
+  port.busy_sets = 1;
+  tk::PatientClipboard clipboard(port);
+  Copy(clipboard);
+  EXPECT_EQ(port.log, (std::vector<std::string>{"clear", "pause", "clear", "pause", "clear",
+                                                "set", "pause", "set"}));
+  EXPECT_EQ(port.text, "\x05");
+}
+
+struct FailureCase {
+  const char* name;
+  int busy_clears;
+  int busy_sets;
+  const char* held_after;  // what the clipboard holds when the copy has given up
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class PatientClipboardFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+// However it fails, the copy ends within its time, alerts exactly once and never leaves a
+// partly written text: the clipboard holds either the old text, nothing, or the new one.
+TEST_P(PatientClipboardFailureTest, GivesUpWithinASecondWithOneAlert) {
+  const FailureCase& c = GetParam();
+  BusyPort port;
+  port.busy_clears = c.busy_clears;
+  port.busy_sets = c.busy_sets;
+  tk::PatientClipboard clipboard(port);
+  Copy(clipboard);
+  EXPECT_EQ(port.Count("alert"), 1);
+  EXPECT_EQ(port.text, c.held_after);
+  EXPECT_LE(port.paused, 1000ms);
+  EXPECT_GE(port.paused, 400ms) << "gives the other program a fair chance";
+
+  // The next copy, with the clipboard free again, works and is silent.
+  port.log.clear();
+  Copy(clipboard);
+  EXPECT_EQ(port.log, (std::vector<std::string>{"clear", "set"}));
+  EXPECT_EQ(port.text, "\x05");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, PatientClipboardFailureTest,
+    ::testing::Values(FailureCase{"Locked", kAttempts, kAttempts, "held by someone else"},
+                      FailureCase{"ClearedThenLost", 0, kAttempts, ""},
+                      FailureCase{"TextStillArrives", kAttempts, 0, "\x05"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PatientClipboardTest, EachFailingCopyAlertsAgain) {
+  BusyPort port;
+  tk::PatientClipboard clipboard(port);
+  for (int copy = 1; copy <= 3; ++copy) {
+    port.busy_clears = kAttempts;
+    port.busy_sets = kAttempts;
+    Copy(clipboard);
+    EXPECT_EQ(port.Count("alert"), copy);
+  }
+}
+
+}  // namespace

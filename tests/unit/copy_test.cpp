@@ -1,0 +1,95 @@
+// Copying against the recording toolkit: what reaches the clipboard, and when.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "app/form1.h"
+#include "tests/unit/recording_toolkit.h"
+
+namespace {
+
+using testing_toolkit::Log;
+using testing_toolkit::RecordingWindow;
+
+std::string Escaped(int code) {
+  char text[8];
+  std::snprintf(text, sizeof text, "\\x%02x", code);
+  return text;
+}
+
+Log CopyOps(int code) { return {"Clipboard.Clear", "Clipboard.SetText(" + Escaped(code) + ")"}; }
+
+class CopyTest : public ::testing::Test {
+ protected:
+  CopyTest() : form(window) {
+    form.Form_Load();
+    form.Form_Paint();
+    window.TakeLog();
+  }
+  RecordingWindow window;
+  Form1 form;
+};
+
+TEST_F(CopyTest, EachSwatchCopiesItsCodeInEitherPalette) {
+  form.Clip_Click();  // before any choice: the first swatch
+  EXPECT_EQ(window.TakeLog(), CopyOps(1));
+  for (std::int16_t palette = 0; palette < 2; ++palette) {
+    form.Option1_Click(palette);
+    for (std::int16_t index = 0; index < 8; ++index) {
+      form.Colors_Click(index);
+      window.TakeLog();
+      form.Clip_Click();
+      EXPECT_EQ(window.TakeLog(), CopyOps(index + 1)) << "palette " << palette;
+      EXPECT_EQ(window.clipboard.text, std::string(1, static_cast<char>(index + 1)));
+    }
+  }
+}
+
+TEST_F(CopyTest, CopyingTwiceLeavesOneCharacter) {
+  form.Colors_Click(6);
+  form.Clip_Click();
+  form.Clip_Click();
+  EXPECT_EQ(window.clipboard.text, "\x07");
+}
+
+TEST_F(CopyTest, CopyChangesNothingElse) {
+  form.Colors_Click(2);
+  window.TakeLog();
+  form.Clip_Click();
+  EXPECT_EQ(window.TakeLog(), CopyOps(3));  // no drawing, no state read from the controls
+  EXPECT_EQ(form.SelectedColor, 2);
+  EXPECT_EQ(form.ButtonDown, tk::False);
+}
+
+// Only the characters "c" and "C" copy; the code goes on to the focused control unchanged.
+TEST_F(CopyTest, KeyPressCopiesOnlyOnLowerOrUpperC) {
+  struct Case {
+    int code;
+    bool copies;
+  };
+  const Case cases[] = {
+      {'c', true}, {'C', true}, {'x', false}, {'d', false}, {'0', false}, {'9', false},
+      {3, false},     // Ctrl+C
+      {'c' + 256, false},  // not the same character, though its low byte is
+      {0, false},   {' ', false}, {0xE7, false},  // ç
+  };
+  form.Colors_Click(4);
+  window.TakeLog();
+  for (const Case& c : cases) {
+    auto key = static_cast<std::int16_t>(c.code);
+    form.Form_KeyPress(key);
+    EXPECT_EQ(key, c.code) << "the key code is left alone";
+    EXPECT_EQ(window.TakeLog(), c.copies ? CopyOps(5) : Log{}) << "code " << c.code;
+  }
+}
+
+TEST_F(CopyTest, EventsReachTheCopy) {
+  form.Click(kClip);
+  EXPECT_EQ(window.TakeLog(), CopyOps(1));
+  std::int16_t key = 'C';
+  form.KeyPress(key);
+  EXPECT_EQ(window.TakeLog(), CopyOps(1));
+}
+
+}  // namespace
