@@ -40,7 +40,9 @@ bool X11OwnsClipboard(xcb_connection_t* connection) {
 bool Offer(QMimeData* data) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->setMimeData(data, QClipboard::Clipboard);
-  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+  // Other platforms than xcb may offer the X11 interface without a connection behind it.
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 != nullptr && x11->connection() != nullptr) {
     return X11OwnsClipboard(x11->connection());
   }
   return clipboard->mimeData(QClipboard::Clipboard) == data;
@@ -61,7 +63,10 @@ bool QtClipboard::TrySetText(std::string_view text) {
 // User input waits until the pause is over, so no second copy starts inside this one.
 void QtClipboard::Pause(std::chrono::milliseconds duration) {
   QEventLoop loop;
-  QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  timer.start(duration);
   loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -30,7 +30,13 @@ inline const std::array<std::array<unsigned, 8>, 2> kPalettes{{
      0x00404040},
 }};
 
-// The radio buttons, clicked on their captions; the top-left swatch.
+// The copy button: 137 x 41 at (48, 64), no border.
+inline constexpr int kClipX = 48;
+inline constexpr int kClipY = 64;
+inline constexpr int kClipWidth = 137;
+inline constexpr int kClipHeight = 41;
+
+// The radio buttons, clicked on their captions.
 inline constexpr int kOptionX = 56 + 60;
 inline constexpr std::array<int, 2> kOptionY{16 + 12, 40 + 12};
 

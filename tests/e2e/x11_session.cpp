@@ -269,6 +269,12 @@ bool App::Viewable() const {
   return XGetWindowAttributes(D(), window_, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
+void App::Signal(int signal) const {
+  if (pid_ > 0) {
+    kill(pid_, signal);
+  }
+}
+
 void App::Close() const {
   XEvent event{};
   event.xclient.type = ClientMessage;

@@ -90,6 +90,9 @@ class App {
   void Map() const;
   bool Viewable() const;
 
+  // Sends a signal to the program's process.
+  void Signal(int signal) const;
+
   // Asks the window to close, as a window manager's close button does.
   void Close() const;
   std::optional<int> WaitForExit(std::chrono::milliseconds deadline = 5000ms);

@@ -72,8 +72,8 @@ TEST(PatientClipboardTest, ABusyClipboardIsTriedAgainWithPausesBetween) {
   port.busy_sets = 1;
   tk::PatientClipboard clipboard(port);
   Copy(clipboard);
-  EXPECT_EQ(port.log, (std::vector<std::string>{"clear", "pause", "clear", "pause", "clear",
-                                                "set", "pause", "set"}));
+  EXPECT_EQ(port.log, (std::vector<std::string>{"clear", "pause", "clear", "pause", "clear", "set",
+                                                "pause", "set"}));
   EXPECT_EQ(port.text, "\x05");
 }
 
@@ -109,12 +109,12 @@ TEST_P(PatientClipboardFailureTest, GivesUpWithinASecondWithOneAlert) {
   EXPECT_EQ(port.text, "\x05");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, PatientClipboardFailureTest,
-    ::testing::Values(FailureCase{"Locked", kAttempts, kAttempts, "held by someone else"},
-                      FailureCase{"ClearedThenLost", 0, kAttempts, ""},
-                      FailureCase{"TextStillArrives", kAttempts, 0, "\x05"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Failures, PatientClipboardFailureTest,
+                         ::testing::Values(FailureCase{"Locked", kAttempts, kAttempts,
+                                                       "held by someone else"},
+                                           FailureCase{"ClearedThenLost", 0, kAttempts, ""},
+                                           FailureCase{"TextStillArrives", kAttempts, 0, "\x05"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PatientClipboardTest, EachFailingCopyAlertsAgain) {
   BusyPort port;

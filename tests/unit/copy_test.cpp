@@ -69,10 +69,10 @@ TEST_F(CopyTest, KeyPressCopiesOnlyOnLowerOrUpperC) {
     bool copies;
   };
   const Case cases[] = {
-      {'c', true}, {'C', true}, {'x', false}, {'d', false}, {'0', false}, {'9', false},
-      {3, false},     // Ctrl+C
+      {'c', true},        {'C', true},  {'x', false},  {'d', false},
+      {'0', false},       {'9', false}, {3, false},  // Ctrl+C
       {'c' + 256, false},  // not the same character, though its low byte is
-      {0, false},   {' ', false}, {0xE7, false},  // ç
+      {0, false},         {' ', false}, {0xE7, false},  // ç
   };
   form.Colors_Click(4);
   window.TakeLog();

@@ -1,0 +1,105 @@
+#include "tests/e2e/clipboard_tools.h"
+
+#include <X11/Xlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "tests/e2e/x11_session.h"
+
+namespace e2e {
+
+namespace {
+
+// Arguments reach the shell in single quotes; the tests pass only plain words.
+std::string Quoted(const std::string& word) { return "'" + word + "'"; }
+
+std::string TempFile(const std::string& data) {
+  char path[] = "/tmp/hueplate-clip-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) {
+    throw std::runtime_error("mkstemp failed");
+  }
+  close(fd);
+  std::ofstream(path, std::ios::binary) << data;
+  return path;
+}
+
+}  // namespace
+
+std::optional<std::string> Shell(const std::string& command) {
+  XServer::Get();  // DISPLAY names this test's server
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return std::nullopt;
+  }
+  std::string output;
+  std::array<char, 4096> buffer{};
+  std::size_t got = 0;
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+    output.append(buffer.data(), got);
+  }
+  const int status = pclose(pipe);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return std::nullopt;
+  }
+  return output;
+}
+
+std::optional<std::string> ReadSelection(const std::string& target, const std::string& selection) {
+  return Shell("timeout 5 xclip -selection " + Quoted(selection) + " -o -t " + Quoted(target) +
+               " 2>/dev/null");
+}
+
+std::vector<std::string> ClipboardTargets() {
+  std::vector<std::string> targets;
+  std::istringstream lines(ReadSelection("TARGETS").value_or(""));
+  for (std::string line; std::getline(lines, line);) {
+    targets.push_back(line);
+  }
+  return targets;
+}
+
+bool PutOnSelection(const std::string& data, const std::string& target,
+                    const std::string& selection) {
+  const std::string file = TempFile(data);
+  // xclip stays in the background, serving the selection until another client takes it.
+  const bool started = Shell("xclip -selection " + Quoted(selection) + " -t " + Quoted(target) +
+                             " -i " + Quoted(file) + " >/dev/null 2>&1")
+                           .has_value();
+  std::remove(file.c_str());
+  return started && WaitUntil([&] { return ReadSelection(target, selection) == data; });
+}
+
+bool HasSelectionOwner(const char* name) {
+  Display* display = XServer::Get().display();
+  return XGetSelectionOwner(display, XInternAtom(display, name, False)) != 0;
+}
+
+ClipboardManager::ClipboardManager(const char* mode) {
+  XServer::Get();
+  pid_ = fork();
+  if (pid_ == 0) {
+    execl(HUEPLATE_CLIPBOARD_MANAGER, HUEPLATE_CLIPBOARD_MANAGER, mode, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (!WaitUntil([] { return HasSelectionOwner("CLIPBOARD_MANAGER"); })) {
+    throw std::runtime_error("the clipboard manager did not start");
+  }
+}
+
+ClipboardManager::~ClipboardManager() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+}  // namespace e2e

@@ -1,0 +1,42 @@
+// The clipboard seen from outside the program: xclip reads and writes it, as any other client
+// would, and a small clipboard manager can be started beside the program.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// Runs a shell command in this test's X server; its output, or nullopt if it failed.
+std::optional<std::string> Shell(const std::string& command);
+
+// What xclip reads from `selection` ("clipboard" or "primary") in `target`; nullopt when there
+// is no owner or the owner refuses the target.
+std::optional<std::string> ReadSelection(const std::string& target,
+                                         const std::string& selection = "clipboard");
+std::vector<std::string> ClipboardTargets();
+
+// Lets xclip own `selection` with `data` in `target`, and waits until it does.
+bool PutOnSelection(const std::string& data, const std::string& target = "UTF8_STRING",
+                    const std::string& selection = "clipboard");
+
+// Whether some client owns the X selection named `name` (CLIPBOARD_MANAGER, ...).
+bool HasSelectionOwner(const char* name);
+
+// The test clipboard manager: "save" stores the clipboard when asked to on exit and then owns
+// it; "silent" takes the manager's place and never answers.
+class ClipboardManager {
+ public:
+  explicit ClipboardManager(const char* mode);
+  ~ClipboardManager();
+  ClipboardManager(const ClipboardManager&) = delete;
+  ClipboardManager& operator=(const ClipboardManager&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+}  // namespace e2e
