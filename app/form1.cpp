@@ -20,6 +20,8 @@ void Form1::Load() { Form_Load(); }
 void Form1::Paint(int control) {
   if (control == tk::kWindowId) {
     Form_Paint();
+  } else if (control == kClip) {
+    Clip_Paint();
   }
 }
 
@@ -34,3 +36,23 @@ void Form1::Click(int control) {
 }
 
 void Form1::KeyPress(std::int16_t& key_ascii) { Form_KeyPress(key_ascii); }
+
+void Form1::MouseDown(int control, std::int16_t button, std::int16_t shift, float x, float y) {
+  if (control == kClip) {
+    Clip_MouseDown(button, shift, x, y);
+  }
+}
+
+void Form1::MouseMove(int control, std::int16_t button, std::int16_t shift, float x, float y) {
+  if (control == kClip) {
+    Clip_MouseMove(button, shift, x, y);
+  } else if (control == tk::kWindowId) {
+    Form_MouseMove(button, shift, x, y);
+  }
+}
+
+void Form1::MouseUp(int control, std::int16_t button, std::int16_t shift, float x, float y) {
+  if (control == kClip) {
+    Clip_MouseUp(button, shift, x, y);
+  }
+}

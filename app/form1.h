@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "app/design.h"
 #include "app/toolkit.h"
@@ -45,10 +46,23 @@ class Form1 final : public tk::EventSink {
   void Option1_Click(std::int16_t Index);      // switches the palette
   void Clip_Click();                           // copies the selected code
   void Form_KeyPress(std::int16_t& KeyAscii);  // copies on "c" or "C"
+  void Clip_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
+  void Clip_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
+  void Clip_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y);
+  void Clip_Paint();
+  void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
+
+  // The copy button's look: updates ButtonDown from a pointer position in twips over Clip,
+  // repainting on a change, and once more when RedrawOnly is given and true.
+  void DoButton(tk::Flag State, float X, float Y, std::optional<tk::Flag> RedrawOnly = {});
+  void DrawButton();  // paints Clip in the look ButtonDown selects
 
   // Routing of the toolkit's events to the handlers above.
   void Load() override;
   void Paint(int control) override;
   void Click(int control) override;
   void KeyPress(std::int16_t& key_ascii) override;
+  void MouseDown(int control, std::int16_t button, std::int16_t shift, float x, float y) override;
+  void MouseMove(int control, std::int16_t button, std::int16_t shift, float x, float y) override;
+  void MouseUp(int control, std::int16_t button, std::int16_t shift, float x, float y) override;
 };

@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,12 @@ class RecordingSurface final : public tk::Surface {
   }
   void Cls() override { Say("Cls"); }
   void Line(float x1, float y1, float x2, float y2, std::optional<tk::Color> color) override {
+    if (fail_drawing) {
+      Say("Line failed");
+      throw std::runtime_error("drawing failed");
+    }
     std::ostringstream out;
-    out.precision(12);
+    out.precision(17);
     out << "Line(" << x1 << "," << y1 << "," << x2 << "," << y2;
     if (color) {
       out << "," << Hex(*color);
@@ -69,11 +74,12 @@ class RecordingSurface final : public tk::Surface {
 
   tk::Color back_color = 0;
   tk::Color fore_color = 0;
+  bool fail_drawing = false;  // Line throws, as a drawing that fails would
 
  private:
   static std::string Number(float value) {
     std::ostringstream out;
-    out.precision(12);
+    out.precision(17);
     out << value;
     return out.str();
   }
