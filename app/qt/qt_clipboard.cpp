@@ -65,6 +65,7 @@ void QtClipboard::Pause(std::chrono::milliseconds duration) {
   QEventLoop loop;
   QTimer timer;
   timer.setSingleShot(true);
+  timer.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
   timer.start(duration);
   loop.exec(QEventLoop::ExcludeUserInputEvents);

@@ -87,7 +87,8 @@ ClipboardManager::ClipboardManager(const char* mode) {
   XServer::Get();
   pid_ = fork();
   if (pid_ == 0) {
-    execl(HUEPLATE_CLIPBOARD_MANAGER, HUEPLATE_CLIPBOARD_MANAGER, mode, static_cast<char*>(nullptr));
+    execl(HUEPLATE_CLIPBOARD_MANAGER, HUEPLATE_CLIPBOARD_MANAGER, mode,
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   if (!WaitUntil([] { return HasSelectionOwner("CLIPBOARD_MANAGER"); })) {

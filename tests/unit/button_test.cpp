@@ -63,7 +63,8 @@ TEST_F(ButtonTest, ReleasedLookShadesFromGrey64ToWhite) {
   EXPECT_EQ(log[0], "Clip.Width");
   EXPECT_EQ(log[1], "Clip.Height");
   EXPECT_EQ(log[2], "Clip.Line(128.4375,76.875,1926.5625,538.125,404040)");
-  EXPECT_EQ(log[193], "Clip.Line(511.7431640625,306.298828125,1543.2568359375,308.701171875,FFFFFF)");
+  EXPECT_EQ(log[193],
+            "Clip.Line(511.7431640625,306.298828125,1543.2568359375,308.701171875,FFFFFF)");
   for (std::size_t k = 0; k < boxes.size(); ++k) {
     const int i = 64 + static_cast<int>(k);
     EXPECT_EQ(boxes[k].color, Grey(i)) << "step " << i;
@@ -71,9 +72,9 @@ TEST_F(ButtonTest, ReleasedLookShadesFromGrey64ToWhite) {
     EXPECT_DOUBLE_EQ(boxes[k].y2, 615.0 - 615.0 / 512 * i);
   }
   // Nothing is cleared first: the boxes are the only drawing before the texts.
-  EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [](const std::string& e) { return e == "Clip.Cls"; }),
-            0);
+  EXPECT_EQ(
+      std::count_if(log.begin(), log.end(), [](const std::string& e) { return e == "Clip.Cls"; }),
+      0);
 }
 
 TEST_F(ButtonTest, PressedLookShadesFromGrey191ToBlack) {
@@ -95,10 +96,8 @@ TEST_F(ButtonTest, CaptionAndUnderscoreStartAtTheSamePlace) {
   Log log = window.TakeLog();
   log.erase(log.begin(), log.begin() + 2 + 192);
   // The recording font is 6 pixels a character and 13 pixels high: 1710 x 195 twips.
-  const Log texts = {"Clip.TextWidth(Copy into Clipboard)",
-                     "Clip.CurrentX=172.5",
-                     "Clip.TextHeight(Copy into Clipboard)",
-                     "Clip.CurrentY=210",
+  const Log texts = {"Clip.TextWidth(Copy into Clipboard)", "Clip.CurrentX=172.5",
+                     "Clip.TextHeight(Copy into Clipboard)", "Clip.CurrentY=210",
                      "Clip.Print(Copy into Clipboard)"};
   Log expected = texts;
   expected.insert(expected.end(), texts.begin(), texts.end() - 1);
@@ -158,14 +157,30 @@ TEST_P(ButtonStateTest, FollowsTheStateTable) {
   const float x = c.at_middle ? kMidX : 100.0F;
   const float y = c.at_middle ? kMidY : 30.0F;
   switch (c.event) {
-    case Event::kDown: form.MouseDown(kClip, tk::kLeftButton, 0, x, y); break;
-    case Event::kDownRight: form.MouseDown(kClip, tk::kRightButton, 0, x, y); break;
-    case Event::kMoveLeft: form.MouseMove(kClip, tk::kLeftButton, 0, x, y); break;
-    case Event::kMoveRight: form.MouseMove(kClip, tk::kRightButton, 0, x, y); break;
-    case Event::kMoveNone: form.MouseMove(kClip, 0, 0, x, y); break;
-    case Event::kUp: form.MouseUp(kClip, tk::kLeftButton, 0, x, y); break;
-    case Event::kFormMove: form.MouseMove(tk::kWindowId, tk::kLeftButton, 0, x, y); break;
-    case Event::kPaint: form.Paint(kClip); break;
+    case Event::kDown:
+      form.MouseDown(kClip, tk::kLeftButton, 0, x, y);
+      break;
+    case Event::kDownRight:
+      form.MouseDown(kClip, tk::kRightButton, 0, x, y);
+      break;
+    case Event::kMoveLeft:
+      form.MouseMove(kClip, tk::kLeftButton, 0, x, y);
+      break;
+    case Event::kMoveRight:
+      form.MouseMove(kClip, tk::kRightButton, 0, x, y);
+      break;
+    case Event::kMoveNone:
+      form.MouseMove(kClip, 0, 0, x, y);
+      break;
+    case Event::kUp:
+      form.MouseUp(kClip, tk::kLeftButton, 0, x, y);
+      break;
+    case Event::kFormMove:
+      form.MouseMove(tk::kWindowId, tk::kLeftButton, 0, x, y);
+      break;
+    case Event::kPaint:
+      form.Paint(kClip);
+      break;
   }
   EXPECT_EQ(form.ButtonDown, c.pressed_after ? tk::True : tk::False);
   EXPECT_EQ(Repaints(window.TakeLog()), c.repaints);
@@ -173,24 +188,24 @@ TEST_P(ButtonStateTest, FollowsTheStateTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Events, ButtonStateTest,
-    ::testing::Values(
-        StateCase{"ReleasedDownInside", false, Event::kDown, true, true, 1},
-        StateCase{"ReleasedRightDownInside", false, Event::kDownRight, true, true, 1},
-        StateCase{"ReleasedDownOutside", false, Event::kDown, false, false, 0},
-        StateCase{"ReleasedDragInside", false, Event::kMoveLeft, true, true, 1},
-        StateCase{"ReleasedRightDragInside", false, Event::kMoveRight, true, false, 0},
-        StateCase{"ReleasedMoveInside", false, Event::kMoveNone, true, false, 0},
-        StateCase{"ReleasedUp", false, Event::kUp, true, false, 0},
-        StateCase{"ReleasedFormMove", false, Event::kFormMove, true, false, 0},
-        StateCase{"ReleasedPaint", false, Event::kPaint, true, false, 1},
-        StateCase{"PressedDragInside", true, Event::kMoveLeft, true, true, 0},
-        StateCase{"PressedDragOutside", true, Event::kMoveLeft, false, false, 1},
-        StateCase{"PressedMoveWithoutLeft", true, Event::kMoveRight, true, false, 1},
-        StateCase{"PressedDownInside", true, Event::kDown, true, true, 0},
-        StateCase{"PressedDownOutside", true, Event::kDown, false, false, 1},
-        StateCase{"PressedUpInside", true, Event::kUp, true, false, 1},
-        StateCase{"PressedFormMove", true, Event::kFormMove, true, false, 1},
-        StateCase{"PressedPaint", true, Event::kPaint, true, false, 2}),
+    ::testing::Values(StateCase{"ReleasedDownInside", false, Event::kDown, true, true, 1},
+                      StateCase{"ReleasedRightDownInside", false, Event::kDownRight, true, true, 1},
+                      StateCase{"ReleasedDownOutside", false, Event::kDown, false, false, 0},
+                      StateCase{"ReleasedDragInside", false, Event::kMoveLeft, true, true, 1},
+                      StateCase{"ReleasedRightDragInside", false, Event::kMoveRight, true, false,
+                                0},
+                      StateCase{"ReleasedMoveInside", false, Event::kMoveNone, true, false, 0},
+                      StateCase{"ReleasedUp", false, Event::kUp, true, false, 0},
+                      StateCase{"ReleasedFormMove", false, Event::kFormMove, true, false, 0},
+                      StateCase{"ReleasedPaint", false, Event::kPaint, true, false, 1},
+                      StateCase{"PressedDragInside", true, Event::kMoveLeft, true, true, 0},
+                      StateCase{"PressedDragOutside", true, Event::kMoveLeft, false, false, 1},
+                      StateCase{"PressedMoveWithoutLeft", true, Event::kMoveRight, true, false, 1},
+                      StateCase{"PressedDownInside", true, Event::kDown, true, true, 0},
+                      StateCase{"PressedDownOutside", true, Event::kDown, false, false, 1},
+                      StateCase{"PressedUpInside", true, Event::kUp, true, false, 1},
+                      StateCase{"PressedFormMove", true, Event::kFormMove, true, false, 1},
+                      StateCase{"PressedPaint", true, Event::kPaint, true, false, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The flag and the caption colour are set before the painting that reads them.

@@ -1,0 +1,202 @@
+// The copy button on the screen: both looks compared pixel by pixel with the shading they are
+// drawn from, and the pressed look following real mouse input.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "tests/e2e/clipboard_tools.h"
+#include "tests/e2e/layout.h"
+#include "tests/e2e/x11_session.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr double kWidthTwips = 2055;
+constexpr double kHeightTwips = 615;
+
+// The shading as the button's drawing gives it at 137 x 41 pixels: boxes of steps 64 to 255
+// from the edge inwards, each box's outline one pixel wide at its corners rounded to the
+// nearest pixel, the later ones on top. -1 where nothing is drawn (the black margin).
+using Picture = std::array<std::array<int, kClipWidth>, kClipHeight>;
+
+int ToPixel(double twips) { return static_cast<int>(std::floor(twips / kTwipsPerPixel + 0.5)); }
+
+Picture Shading(bool pressed) {
+  Picture picture;
+  for (auto& row : picture) {
+    row.fill(-1);
+  }
+  for (int i = 64; i <= 255; ++i) {
+    const int grey = pressed ? 255 - i : i;
+    const int left = ToPixel(kWidthTwips / 1024 * i);
+    const int right = ToPixel(kWidthTwips - kWidthTwips / 1024 * i);
+    const int top = ToPixel(kHeightTwips / 512 * i);
+    const int bottom = ToPixel(kHeightTwips - kHeightTwips / 512 * i);
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) {
+        if (y == top || y == bottom || x == left || x == right) {
+          picture.at(static_cast<std::size_t>(y)).at(static_cast<std::size_t>(x)) = grey;
+        }
+      }
+    }
+  }
+  return picture;
+}
+
+// Rounding may put a ring edge a pixel over; at 2 twips a step across and 1.2 down, that is a
+// few steps of grey, far less than any mistake in the ramp.
+constexpr int kRoundingTolerance = 12;
+
+// Where the caption may be: centred, and inside the shading.
+bool InCaptionArea(int x, int y) { return x >= 9 && x <= 127 && y >= 9 && y <= 31; }
+
+// Compares Clip on the screen with the shading. Pixels off the shading must be the caption:
+// inside its area and in its colour's direction (black text on the released look, white on
+// the pressed one). Returns how many caption pixels it found.
+int ExpectLooksLike(const Shot& shot, const App& app, bool pressed) {
+  const Picture model = Shading(pressed);
+  int caption = 0;
+  int wrong = 0;
+  for (int y = 0; y < kClipHeight; ++y) {
+    for (int x = 0; x < kClipWidth; ++x) {
+      const Rgb p = shot.At(app.left() + kClipX + x, app.top() + kClipY + y);
+      const int want = model.at(static_cast<std::size_t>(y)).at(static_cast<std::size_t>(x));
+      if (want < 0) {
+        wrong += p == Rgb{0, 0, 0} ? 0 : 1;
+        continue;
+      }
+      const bool grey = p.r == p.g && p.g == p.b;
+      if (grey && std::abs(p.r - want) <= kRoundingTolerance) {
+        continue;
+      }
+      const bool towards_caption = pressed ? p.r > want : p.r < want;
+      if (InCaptionArea(x, y) && towards_caption) {
+        ++caption;
+      } else if (wrong++ < 10) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << ToString(p) << ", the "
+                      << (pressed ? "pressed" : "released") << " shading has " << want;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  return caption;
+}
+
+// The look, read at a pixel in the left part of the shading: dark when released, light when
+// pressed.
+bool LooksPressed(const App& app) { return app.Pixel(kClipX + 12, kClipY + 20).r > 128; }
+bool LooksReleased(const App& app) {
+  const Rgb p = app.Pixel(kClipX + 12, kClipY + 20);
+  return p.r > 0 && p.r < 128;
+}
+
+class ButtonTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(WaitUntil([&] { return LooksReleased(app_); })); }
+  void TearDown() override { app_.Release(); }
+  void PressAt(int x, int y, int button = 1) { app_.Press(kClipX + x, kClipY + y, button); }
+  void MoveTo(int x, int y) { app_.MoveTo(kClipX + x, kClipY + y); }
+  // Waits until the program has handled every input so far: the c key it is sent copies.
+  void Settle() {
+    ASSERT_TRUE(PutOnSelection("before"));
+    app_.Focus();
+    app_.Type("c");
+    ASSERT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x01"; }));
+  }
+
+  App app_;
+};
+
+TEST_F(ButtonTest, ReleasedLookIsTheShadingWithABlackCaption) {
+  const Shot shot = app_.Grab();
+  shot.Save("button-released");
+  EXPECT_GT(ExpectLooksLike(shot, app_, false), 150) << "no caption";
+}
+
+TEST_F(ButtonTest, PressedLookIsTheInverseShadingWithAWhiteCaption) {
+  PressAt(68, 20);
+  ASSERT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
+  const Shot shot = app_.Grab();
+  shot.Save("button-pressed");
+  EXPECT_GT(ExpectLooksLike(shot, app_, true), 150) << "no caption";
+  app_.Release();
+  ASSERT_TRUE(WaitUntil([&] { return LooksReleased(app_); }));
+  ExpectLooksLike(app_.Grab(), app_, false);
+}
+
+// Pixel columns 18 to 119 and rows 6 to 35 press the button; the ones beside them do not.
+struct SpotCase {
+  int x, y;
+  bool presses;
+};
+void PrintTo(const SpotCase& c, std::ostream* out) { *out << "(" << c.x << ", " << c.y << ")"; }
+
+class ButtonSpotTest : public ButtonTest, public ::testing::WithParamInterface<SpotCase> {};
+
+TEST_P(ButtonSpotTest, PressesOnlyInsideItsHitRectangle) {
+  PressAt(GetParam().x, GetParam().y);
+  if (GetParam().presses) {
+    EXPECT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
+  } else {
+    Settle();
+    EXPECT_TRUE(LooksReleased(app_));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, ButtonSpotTest,
+                         ::testing::Values(SpotCase{17, 20, false}, SpotCase{18, 20, true},
+                                           SpotCase{119, 20, true}, SpotCase{120, 20, false},
+                                           SpotCase{68, 5, false}, SpotCase{68, 6, true},
+                                           SpotCase{68, 35, true}, SpotCase{68, 36, false}),
+                         [](const auto& info) {
+                           return "Column" + std::to_string(info.param.x) + "Row" +
+                                  std::to_string(info.param.y);
+                         });
+
+TEST_F(ButtonTest, DraggingOutReleasesAndDraggingBackPresses) {
+  PressAt(68, 20);
+  ASSERT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
+  MoveTo(5, 20);  // the margin of Clip
+  EXPECT_TRUE(WaitUntil([&] { return LooksReleased(app_); }));
+  MoveTo(68, 25);
+  EXPECT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
+  MoveTo(-40, 100);  // off Clip altogether, over the window's background
+  EXPECT_TRUE(WaitUntil([&] { return LooksReleased(app_); }));
+  MoveTo(100, 15);
+  EXPECT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
+  app_.Release();
+  EXPECT_TRUE(WaitUntil([&] { return LooksReleased(app_); }));
+}
+
+TEST_F(ButtonTest, RightButtonPressesUntilReleasedOrMoved) {
+  PressAt(68, 20, 3);
+  ASSERT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
+  app_.Release(3);
+  EXPECT_TRUE(WaitUntil([&] { return LooksReleased(app_); }));
+
+  PressAt(68, 20, 3);
+  ASSERT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
+  MoveTo(70, 20);  // a move without the left button lets go
+  EXPECT_TRUE(WaitUntil([&] { return LooksReleased(app_); }));
+  app_.Release(3);
+}
+
+TEST_F(ButtonTest, ShowingTheWindowAgainWhilePressedDrawsItReleased) {
+  PressAt(68, 20);
+  ASSERT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
+  app_.Unmap();
+  ASSERT_TRUE(WaitUntil([&] { return !app_.Viewable(); }));
+  app_.Map();
+  ASSERT_TRUE(WaitUntil([&] { return LooksReleased(app_); }));
+  ExpectLooksLike(app_.Grab(), app_, false);
+  // The left button is still held inside: the next move presses again.
+  MoveTo(70, 20);
+  EXPECT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
+}
+
+}  // namespace
+}  // namespace e2e
