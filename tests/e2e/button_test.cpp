@@ -96,7 +96,9 @@ bool LooksReleased(const App& app) {
 
 class ButtonTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(WaitUntil([&] { return LooksReleased(app_); })); }
+  void SetUp() override {
+    ASSERT_TRUE(WaitUntil([&] { return LooksReleased(app_); }));
+  }
   void TearDown() override { app_.Release(); }
   void PressAt(int x, int y, int button = 1) { app_.Press(kClipX + x, kClipY + y, button); }
   void MoveTo(int x, int y) { app_.MoveTo(kClipX + x, kClipY + y); }
@@ -196,6 +198,16 @@ TEST_F(ButtonTest, ShowingTheWindowAgainWhilePressedDrawsItReleased) {
   // The left button is still held inside: the next move presses again.
   MoveTo(70, 20);
   EXPECT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
+}
+
+TEST_F(ButtonTest, RestoringTheWindowWhilePressedDrawsItReleased) {
+  PressAt(68, 20);
+  ASSERT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
+  app_.Minimise();
+  ASSERT_TRUE(WaitUntil([&] { return !app_.Viewable(); }));
+  app_.Restore();
+  ASSERT_TRUE(WaitUntil([&] { return LooksReleased(app_); }));
+  ExpectLooksLike(app_.Grab(), app_, false);
 }
 
 }  // namespace

@@ -28,6 +28,10 @@ void ExpectOnlyCodeOnClipboard(const std::string& code) {
     EXPECT_NE(std::find(targets.begin(), targets.end(), needed), targets.end()) << needed;
   }
   for (const std::string& target : targets) {
+    // Wine's X11 clipboard leaves COMPOUND_TEXT empty for control characters.
+    if (Target().wine && target == "COMPOUND_TEXT") {
+      continue;
+    }
     if (!IsProtocolTarget(target)) {
       EXPECT_EQ(ReadSelection(target), code) << target;
     }

@@ -51,28 +51,34 @@ TEST(WindowTest, OffersNoMaximise) {
   }
 }
 
+// Light pixels (white text, smoothed at its edges) in a rectangle of the client area, past the
+// first 20 columns where a radio button has its indicator.
+int LightText(const Shot& shot, const App& app, int left, int top, int width, int height) {
+  int light = 0;
+  for (int y = top; y < top + height; ++y) {
+    for (int x = left + 20; x < left + width; ++x) {
+      const Rgb p = shot.At(app.left() + x, app.top() + y);
+      light += p.r > 160 && p.g > 160 && p.b > 160 ? 1 : 0;
+    }
+  }
+  return light;
+}
+
 TEST(WindowTest, ShowsBlackBackgroundAndWhiteCaptions) {
   App app;
-  ASSERT_TRUE(
-      WaitUntil([&] { return MarkPixel(app, 0) == Inverse(FromColorValue(kPalettes[0][0])); }));
+  // The radio buttons' and the label's captions, once the window is fully drawn.
+  ASSERT_TRUE(WaitUntil([&] {
+    const Shot shot = app.Grab();
+    return LightText(shot, app, 56, 16, 145, 25) > 20 &&
+           LightText(shot, app, 56, 40, 145, 25) > 20 &&
+           LightText(shot, app, 40, 240, 81, 17) > 20 &&
+           MarkPixel(app, 0) == Inverse(FromColorValue(kPalettes[0][0]));
+  }));
   const Shot shot = app.Grab();
   shot.Save("window");
   EXPECT_EQ(shot.At(app.left() + 3, app.top() + 3), (Rgb{0, 0, 0}));
   EXPECT_EQ(shot.At(app.left() + 210, app.top() + 150), (Rgb{0, 0, 0}));
-  // Some light text (white, smoothed at its edges) in each caption's rectangle.
-  struct Box {
-    int left, top, width, height;
-  };
-  for (const Box box : {Box{56, 16, 145, 25}, Box{56, 40, 145, 25}, Box{40, 240, 81, 17}}) {
-    int white = 0;
-    for (int y = box.top; y < box.top + box.height; ++y) {
-      for (int x = box.left + 20; x < box.left + box.width; ++x) {
-        const Rgb p = shot.At(app.left() + x, app.top() + y);
-        white += p.r > 160 && p.g > 160 && p.b > 160 ? 1 : 0;
-      }
-    }
-    EXPECT_GT(white, 20) << box.left << "," << box.top;
-  }
+  EXPECT_EQ(shot.At(app.left() + 45, app.top() + 130), (Rgb{0, 0, 0}));
 }
 
 TEST(WindowTest, ClosingEndsTheProgramAtOnce) {

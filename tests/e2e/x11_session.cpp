@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,9 +27,12 @@ int IgnoreXErrors(Display* /*display*/, XErrorEvent* /*event*/) { return 0; }
 Display* D() { return XServer::Get().display(); }
 
 std::string Command() {
+  if (!Target().command.empty()) {
+    return Target().command;
+  }
   const char* command = std::getenv("HUEPLATE_COMMAND");
   if (command == nullptr || *command == '\0') {
-    throw std::runtime_error("HUEPLATE_COMMAND is not set");
+    throw std::runtime_error("no program to test: pass --hueplate-command or set HUEPLATE_COMMAND");
   }
   return command;
 }
@@ -62,6 +66,11 @@ Window FindAppWindow() {
 void SleepBriefly() { std::this_thread::sleep_for(10ms); }
 
 }  // namespace
+
+TargetProgram& Target() {
+  static TargetProgram target;
+  return target;
+}
 
 std::string ToString(const Rgb& c) {
   return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
@@ -273,6 +282,27 @@ void App::Signal(int signal) const {
   if (pid_ > 0) {
     kill(pid_, signal);
   }
+}
+
+namespace {
+void SetWmState(Window window, long state) {
+  const Atom wm_state = XInternAtom(D(), "WM_STATE", False);
+  const std::array<long, 2> value{state, 0};  // the state, and no icon window
+  XChangeProperty(D(), window, wm_state, wm_state, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(value.data()), 2);
+}
+}  // namespace
+
+void App::Minimise() const {
+  SetWmState(window_, IconicState);
+  XUnmapWindow(D(), window_);
+  XSync(D(), False);
+}
+
+void App::Restore() const {
+  XMapWindow(D(), window_);
+  SetWmState(window_, NormalState);
+  XSync(D(), False);
 }
 
 void App::Close() const {

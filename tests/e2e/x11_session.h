@@ -29,6 +29,13 @@ std::string ToString(const Rgb& c);
 Rgb FromColorValue(unsigned value);  // 0x00BBGGRR
 Rgb Inverse(const Rgb& c);
 
+// The program under test: its command line, and whether it is the Windows build under Wine.
+struct TargetProgram {
+  std::string command;
+  bool wine = false;
+};
+TargetProgram& Target();
+
 // Polls `condition` until it holds or the deadline passes.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = 5000ms);
 
@@ -89,6 +96,9 @@ class App {
   void Unmap() const;
   void Map() const;
   bool Viewable() const;
+  // Minimises and restores the window as a window manager does: WM_STATE and the mapping.
+  void Minimise() const;
+  void Restore() const;
 
   // Sends a signal to the program's process.
   void Signal(int signal) const;

@@ -1,0 +1,274 @@
+#include "app/win32/win32_surface.h"
+
+#include <windowsx.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/win32/win32_text.h"
+
+namespace tk::win32 {
+
+namespace {
+
+std::int16_t ShiftMask() {
+  std::int16_t shift = 0;
+  shift |= GetKeyState(VK_SHIFT) < 0 ? 1 : 0;
+  shift |= GetKeyState(VK_CONTROL) < 0 ? 2 : 0;
+  shift |= GetKeyState(VK_MENU) < 0 ? 4 : 0;
+  return shift;
+}
+
+std::int16_t ButtonsHeld(WPARAM wparam) {
+  std::int16_t buttons = 0;
+  buttons |= (wparam & MK_LBUTTON) != 0 ? kLeftButton : 0;
+  buttons |= (wparam & MK_RBUTTON) != 0 ? kRightButton : 0;
+  buttons |= (wparam & MK_MBUTTON) != 0 ? kMiddleButton : 0;
+  return buttons;
+}
+
+std::int16_t ButtonOf(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+      return kLeftButton;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      return kRightButton;
+    default:
+      return kMiddleButton;
+  }
+}
+
+bool IsPress(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+}
+
+}  // namespace
+
+void Win32Surface::Register(HINSTANCE instance) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = kClassName;
+  RegisterClassExW(&wc);
+}
+
+Win32Surface::Win32Surface(HWND parent, const ControlSpec& spec, int id, EventRelay& relay)
+    : spec_(spec), id_(id), relay_(relay) {
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_GROUP;
+  if (spec.takes_focus) {
+    style |= WS_TABSTOP;
+  }
+  // Screen readers speak the window text.
+  hwnd_ = CreateWindowExW(0, kClassName, Widen(spec.accessible_name).c_str(), style, 0, 0, 1, 1,
+                          parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + id)),
+                          GetModuleHandleW(nullptr), this);
+}
+
+Win32Surface::~Win32Surface() {
+  ReleaseStore();
+  if (hwnd_ != nullptr) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  }
+}
+
+void Win32Surface::ReleaseStore() {
+  if (store_dc_ != nullptr) {
+    SelectObject(store_dc_, old_font_);
+    SelectObject(store_dc_, old_bitmap_);
+    DeleteDC(store_dc_);
+    DeleteObject(store_);
+    store_dc_ = nullptr;
+    store_ = nullptr;
+  }
+}
+
+void Win32Surface::SetScale(int dpi, HFONT font) {
+  dpi_ = dpi;
+  SetWindowPos(hwnd_, nullptr, MulDiv(spec_.left, dpi, 1440), MulDiv(spec_.top, dpi, 1440),
+               Device(OuterSize().width), Device(OuterSize().height),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  ReleaseStore();
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = Device(InnerSize().width);
+  info.bmiHeader.biHeight = -Device(InnerSize().height);  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC screen = GetDC(hwnd_);
+  store_dc_ = CreateCompatibleDC(screen);
+  store_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ReleaseDC(hwnd_, screen);
+  old_bitmap_ = SelectObject(store_dc_, store_);
+  old_font_ = SelectObject(store_dc_, font);
+  SetBkMode(store_dc_, TRANSPARENT);
+}
+
+// Sizes in logical pixels (96 to the inch) come from the design; the border is two of them.
+PixelSize Win32Surface::OuterSize() const { return {spec_.width / 15, spec_.height / 15}; }
+
+PixelSize Win32Surface::InnerSize() const {
+  const int border = spec_.border == Border::FixedSingle ? 2 : 0;
+  return {OuterSize().width - 2 * border, OuterSize().height - 2 * border};
+}
+
+int Win32Surface::BorderDevice() const {
+  return spec_.border == Border::FixedSingle ? Device(2) : 0;
+}
+
+// Edges are scaled one by one, so rectangles that meet in logical pixels meet in device
+// pixels too and never overlap: an inverted pixel is inverted once.
+RECT Win32Surface::ToDevice(PixelRect rect) const {
+  return {Device(rect.left), Device(rect.top), Device(rect.right), Device(rect.bottom)};
+}
+
+void Win32Surface::Show(RECT device) {
+  OffsetRect(&device, BorderDevice(), BorderDevice());
+  InvalidateRect(hwnd_, &device, FALSE);
+}
+
+void Win32Surface::Fill(PixelRect rect, Color color) {
+  const RECT device = ToDevice(rect);
+  HBRUSH brush = CreateSolidBrush(color);  // 0x00BBGGRR is a COLORREF
+  FillRect(store_dc_, &device, brush);
+  DeleteObject(brush);
+  Show(device);
+}
+
+void Win32Surface::Invert(PixelRect rect) {
+  const RECT device = ToDevice(rect);
+  PatBlt(store_dc_, device.left, device.top, device.right - device.left,
+         device.bottom - device.top, DSTINVERT);
+  Show(device);
+}
+
+PixelSize Win32Surface::MeasureText(std::string_view text) const {
+  const std::wstring wide = Widen(text);
+  SIZE size{};
+  GetTextExtentPoint32W(store_dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
+  return {MulDiv(size.cx, 96, dpi_), MulDiv(size.cy, 96, dpi_)};
+}
+
+void Win32Surface::DrawText(int x, int y, std::string_view text, Color color) {
+  const std::wstring wide = Widen(text);
+  SetTextColor(store_dc_, color);
+  TextOutW(store_dc_, Device(x), Device(y), wide.c_str(), static_cast<int>(wide.size()));
+  const PixelSize size = MeasureText(text);
+  // Italic overhangs and antialiasing may reach a little past the measured box.
+  Show(ToDevice({x - 2, y, x + size.width + 4, y + size.height}));
+}
+
+void Win32Surface::Paint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd_, &ps);
+  const int b = BorderDevice();
+  if (b > 0) {
+    RECT all;
+    GetClientRect(hwnd_, &all);
+    DrawEdge(dc, &all, EDGE_SUNKEN, BF_RECT);
+  }
+  BitBlt(dc, b, b, Device(InnerSize().width), Device(InnerSize().height), store_dc_, 0, 0,
+         SRCCOPY);
+  EndPaint(hwnd_, &ps);
+}
+
+// Positions are the pixel's top-left corner in the drawing area, in twips: logical pixel x 15.
+float Win32Surface::ToTwips(int device) const {
+  const int logical = static_cast<int>(std::floor((device - BorderDevice()) * 96.0 / dpi_));
+  return static_cast<float>(logical * 15);
+}
+
+void Win32Surface::OnButton(UINT message, WPARAM wparam, LPARAM lparam) {
+  const float x = ToTwips(GET_X_LPARAM(lparam));
+  const float y = ToTwips(GET_Y_LPARAM(lparam));
+  const std::int16_t button = ButtonOf(message);
+  if (IsPress(message)) {
+    if (spec_.takes_focus) {
+      SetFocus(hwnd_);
+    }
+    SetCapture(hwnd_);  // every move and the release come here until all buttons are up
+    left_pressed_inside_ = left_pressed_inside_ || button == kLeftButton;
+    if (relay_.sink != nullptr) {
+      relay_.sink->MouseDown(id_, button, ShiftMask(), x, y);
+    }
+    return;
+  }
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  const bool click = button == kLeftButton && left_pressed_inside_ && PtInRect(&client, at);
+  if (button == kLeftButton) {
+    left_pressed_inside_ = false;
+  }
+  if (ButtonsHeld(wparam) == 0) {
+    ReleaseCapture();
+  }
+  if (relay_.sink != nullptr) {
+    relay_.sink->MouseUp(id_, button, ShiftMask(), x, y);
+    if (click) {
+      relay_.sink->Click(id_);
+    }
+  }
+}
+
+LRESULT CALLBACK Win32Surface::WindowProc(HWND hwnd, UINT message, WPARAM wparam,
+                                          LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+    auto* self = static_cast<Win32Surface*>(create->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Win32Surface*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self != nullptr) {
+    return self->HandleMessage(message, wparam, lparam);
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+LRESULT Win32Surface::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // every pixel is painted from the store
+    case WM_GETDLGCODE:
+      // Arrow keys and characters are ours (we ignore them): the dialog keys then leave the
+      // swatches alone, and Tab still moves on.
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      OnButton(message, wparam, lparam);
+      return 0;
+    case WM_LBUTTONDBLCLK:  // a second press in quick succession is a press like the first
+      OnButton(WM_LBUTTONDOWN, wparam, lparam);
+      return 0;
+    case WM_RBUTTONDBLCLK:
+      OnButton(WM_RBUTTONDOWN, wparam, lparam);
+      return 0;
+    case WM_MBUTTONDBLCLK:
+      OnButton(WM_MBUTTONDOWN, wparam, lparam);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (relay_.sink != nullptr) {
+        relay_.sink->MouseMove(id_, ButtonsHeld(wparam), ShiftMask(),
+                               ToTwips(GET_X_LPARAM(lparam)), ToTwips(GET_Y_LPARAM(lparam)));
+      }
+      return 0;
+    default:
+      return DefWindowProcW(hwnd_, message, wparam, lparam);
+  }
+}
+
+}  // namespace tk::win32

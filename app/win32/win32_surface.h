@@ -1,0 +1,64 @@
+// A drawing surface as a Win32 child window. Its drawing area is kept in a DIB section, drawn
+// on with GDI and copied to the screen on WM_PAINT, so drawings made in any handler show at
+// once and stay. Mouse messages are handed on as events, in twips.
+#pragma once
+
+#include <windows.h>
+
+#include "app/canvas.h"
+#include "app/design.h"
+
+namespace tk::win32 {
+
+// Where a control's events go: the window's current event sink, or nowhere before Run().
+struct EventRelay {
+  EventSink* sink = nullptr;
+};
+
+class Win32Surface final : public SurfacePixels {
+ public:
+  static constexpr const wchar_t* kClassName = L"HueplateSurface";
+  static void Register(HINSTANCE instance);
+
+  Win32Surface(HWND parent, const ControlSpec& spec, int id, EventRelay& relay);
+  ~Win32Surface() override;
+  Win32Surface(const Win32Surface&) = delete;
+  Win32Surface& operator=(const Win32Surface&) = delete;
+
+  HWND Handle() const { return hwnd_; }
+  // The scale of the monitor the window is on, and the font in device pixels at that scale.
+  // The store is made anew and must be refilled.
+  void SetScale(int dpi, HFONT font);
+
+  PixelSize OuterSize() const override;
+  PixelSize InnerSize() const override;
+  void Fill(PixelRect rect, Color color) override;
+  void Invert(PixelRect rect) override;
+  PixelSize MeasureText(std::string_view text) const override;
+  void DrawText(int x, int y, std::string_view text, Color color) override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  void Paint();
+  void OnButton(UINT message, WPARAM wparam, LPARAM lparam);
+  int Device(int logical) const { return MulDiv(logical, dpi_, 96); }
+  RECT ToDevice(PixelRect rect) const;
+  void Show(RECT device);  // asks for the store's rectangle to be copied to the screen
+  int BorderDevice() const;
+  float ToTwips(int device) const;
+  void ReleaseStore();
+
+  const ControlSpec& spec_;
+  int id_;
+  EventRelay& relay_;
+  HWND hwnd_ = nullptr;
+  int dpi_ = 96;
+  HDC store_dc_ = nullptr;
+  HBITMAP store_ = nullptr;
+  HGDIOBJ old_bitmap_ = nullptr;
+  HGDIOBJ old_font_ = nullptr;
+  bool left_pressed_inside_ = false;  // a Click needs the press and the release over us
+};
+
+}  // namespace tk::win32

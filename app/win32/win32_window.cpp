@@ -1,0 +1,330 @@
+#include "app/win32/win32_window.h"
+
+#include <uxtheme.h>
+#include <windowsx.h>
+
+#include <cmath>
+
+#include "app/win32/win32_text.h"
+
+namespace tk::win32 {
+
+namespace {
+
+constexpr const wchar_t* kFormClass = L"HueplateForm";
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX |
+                             WS_CLIPCHILDREN;
+constexpr int kIconResource = 1;
+constexpr int kFirstControlId = 100;
+
+class Win32Radio final : public RadioButton {
+ public:
+  explicit Win32Radio(HWND button) : button_(button) {}
+  Flag Value() const override {
+    return SendMessageW(button_, BM_GETCHECK, 0, 0) == BST_CHECKED ? True : False;
+  }
+
+ private:
+  HWND button_;
+};
+
+// Points at the monitor's dots per inch, as a GDI font of that pixel height.
+HFONT MakeFont(const FontSpec& spec, int dpi) {
+  const int height = -static_cast<int>(std::lround(spec.points * static_cast<float>(dpi) / 72.0F));
+  return CreateFontW(height, 0, 0, 0, spec.weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_SWISS, Widen(spec.face).c_str());
+}
+
+std::int16_t ShiftMask() {
+  std::int16_t shift = 0;
+  shift |= GetKeyState(VK_SHIFT) < 0 ? 1 : 0;
+  shift |= GetKeyState(VK_CONTROL) < 0 ? 2 : 0;
+  shift |= GetKeyState(VK_MENU) < 0 ? 4 : 0;
+  return shift;
+}
+
+std::int16_t ButtonsHeld(WPARAM wparam) {
+  std::int16_t buttons = 0;
+  buttons |= (wparam & MK_LBUTTON) != 0 ? kLeftButton : 0;
+  buttons |= (wparam & MK_RBUTTON) != 0 ? kRightButton : 0;
+  buttons |= (wparam & MK_MBUTTON) != 0 ? kMiddleButton : 0;
+  return buttons;
+}
+
+}  // namespace
+
+struct Win32Window::Control {
+  const ControlSpec* spec = nullptr;
+  HWND hwnd = nullptr;
+  std::unique_ptr<Win32Surface> surface;
+  std::unique_ptr<Canvas> canvas;
+  std::unique_ptr<Win32Radio> radio;
+};
+
+Win32Window::Win32Window(const WindowSpec& spec) : spec_(spec) { Build(); }
+
+Win32Window::~Win32Window() {
+  if (hwnd_ != nullptr && IsWindow(hwnd_) != 0) {
+    DestroyWindow(hwnd_);
+  }
+  controls_.clear();
+  for (HFONT font : fonts_) {
+    DeleteObject(font);
+  }
+  DeleteObject(window_font_);
+  DeleteObject(background_);
+}
+
+void Win32Window::Build() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  background_ = CreateSolidBrush(spec_.back_color);
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = background_;
+  wc.hIcon = static_cast<HICON>(
+      LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON, 32, 32, 0));
+  wc.hIconSm = static_cast<HICON>(
+      LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON, 16, 16, 0));
+  wc.lpszClassName = kFormClass;
+  RegisterClassExW(&wc);
+  Win32Surface::Register(instance);
+
+  hwnd_ = CreateWindowExW(0, kFormClass, Widen(spec_.caption).c_str(), kFormStyle, 0, 0, 100,
+                          100, nullptr, nullptr, instance, this);
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(wc.hIcon));
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(wc.hIconSm));
+  clipboard_port_.SetOwner(hwnd_);
+
+  bool previous_was_radio = false;
+  for (std::size_t id = 0; id < spec_.controls.size(); ++id) {
+    const ControlSpec& c = spec_.controls[id];
+    auto control = std::make_unique<Control>();
+    control->spec = &c;
+    const auto menu_id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + id));
+    // Every control starts a group of its own but for radio buttons following one another.
+    const bool radio = c.kind == ControlKind::RadioButton;
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+    if (!(radio && previous_was_radio)) {
+      style |= WS_GROUP;
+    }
+    switch (c.kind) {
+      case ControlKind::Surface: {
+        control->surface = std::make_unique<Win32Surface>(hwnd_, c, static_cast<int>(id), relay_);
+        control->hwnd = control->surface->Handle();
+        control->canvas = std::make_unique<Canvas>(*control->surface, c.draw_mode,
+                                                   c.back_color.value_or(0),
+                                                   c.fore_color.value_or(0));
+        break;
+      }
+      case ControlKind::RadioButton: {
+        // Only the selected button of the group is a tab stop; the buttons keep it so.
+        style |= BS_AUTORADIOBUTTON | (c.value ? WS_TABSTOP : 0);
+        control->hwnd = CreateWindowExW(0, L"BUTTON", Widen(c.caption).c_str(), style, 0, 0, 1,
+                                        1, hwnd_, menu_id, instance, nullptr);
+        // Themed buttons draw their caption in the theme's colour; ours is white on black.
+        SetWindowTheme(control->hwnd, L"", L"");
+        SendMessageW(control->hwnd, BM_SETCHECK, c.value ? BST_CHECKED : BST_UNCHECKED, 0);
+        control->radio = std::make_unique<Win32Radio>(control->hwnd);
+        break;
+      }
+      case ControlKind::Label:
+        // SS_NOTIFY: the label keeps the pointer to itself, so moving over it is no move over
+        // the window's background.
+        control->hwnd = CreateWindowExW(0, L"STATIC", Widen(c.caption).c_str(),
+                                        style | SS_LEFT | SS_NOTIFY, 0, 0, 1, 1, hwnd_, menu_id,
+                                        instance, nullptr);
+        break;
+    }
+    previous_was_radio = radio;
+    controls_.push_back(std::move(control));
+  }
+  ApplyScale(static_cast<int>(GetDpiForWindow(hwnd_)));
+  PlaceWindow(nullptr);
+}
+
+// Fonts, places and pixel stores for the monitor's scale.
+void Win32Window::ApplyScale(int dpi) {
+  dpi_ = dpi;
+  for (HFONT font : fonts_) {
+    DeleteObject(font);
+  }
+  fonts_.clear();
+  if (window_font_ != nullptr) {
+    DeleteObject(window_font_);
+  }
+  window_font_ = MakeFont(spec_.font, dpi);
+  for (const auto& control : controls_) {
+    const ControlSpec& c = *control->spec;
+    HFONT font = window_font_;
+    if (c.font) {
+      font = MakeFont(*c.font, dpi);
+      fonts_.push_back(font);
+    }
+    if (control->surface) {
+      control->surface->SetScale(dpi, font);
+    } else {
+      SetWindowPos(control->hwnd, nullptr, MulDiv(c.left, dpi, 1440), MulDiv(c.top, dpi, 1440),
+                   MulDiv(c.width, dpi, 1440), MulDiv(c.height, dpi, 1440),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      SendMessageW(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+  }
+}
+
+// The client area goes exactly where the design puts it; the frame comes around it.
+void Win32Window::PlaceWindow(const RECT* suggested) {
+  RECT frame{MulDiv(spec_.left, dpi_, 1440), MulDiv(spec_.top, dpi_, 1440),
+             MulDiv(spec_.left + spec_.width, dpi_, 1440),
+             MulDiv(spec_.top + spec_.height, dpi_, 1440)};
+  AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, 0, static_cast<UINT>(dpi_));
+  int left = frame.left;
+  int top = frame.top;
+  if (suggested != nullptr) {  // moved to another monitor: stay where the user put it
+    left = suggested->left;
+    top = suggested->top;
+  }
+  SetWindowPos(hwnd_, nullptr, left, top, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Surface& Win32Window::SurfaceAt(int control) {
+  return *controls_.at(static_cast<std::size_t>(control))->canvas;
+}
+
+RadioButton& Win32Window::RadioAt(int control) {
+  return *controls_.at(static_cast<std::size_t>(control))->radio;
+}
+
+// When the window must be drawn anew, every surface is refilled with its background first,
+// then the window gets Paint (which puts the mark on the swatches), then each surface.
+void Win32Window::Redraw() {
+  for (const auto& control : controls_) {
+    if (control->canvas) {
+      control->canvas->FillBackground();
+    }
+  }
+  if (relay_.sink == nullptr) {
+    return;
+  }
+  relay_.sink->Paint(kWindowId);
+  for (std::size_t id = 0; id < controls_.size(); ++id) {
+    if (controls_[id]->canvas) {
+      relay_.sink->Paint(static_cast<int>(id));
+    }
+  }
+}
+
+int Win32Window::Run(EventSink& sink) {
+  relay_.sink = &sink;
+  sink.Load();
+  ShowWindow(hwnd_, SW_SHOWNORMAL);
+  for (const auto& control : controls_) {
+    if (control->spec->takes_focus) {
+      SetFocus(control->hwnd);
+      break;
+    }
+  }
+  Redraw();
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (PreviewKey(msg)) {
+      continue;
+    }
+    // Tab, Shift+Tab and the arrow keys of the radio group, as in a dialog.
+    if (IsDialogMessageW(hwnd_, &msg) != 0) {
+      continue;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  relay_.sink = nullptr;
+  return static_cast<int>(msg.wParam);
+}
+
+// Key preview: the window sees every character typed into it before the focused control does.
+// A handler that sets the code to 0 swallows the key. Returns true when swallowed.
+bool Win32Window::PreviewKey(MSG& msg) {
+  if (msg.message != WM_CHAR || relay_.sink == nullptr || msg.wParam > 0xFF ||
+      (msg.hwnd != hwnd_ && IsChild(hwnd_, msg.hwnd) == 0)) {
+    return false;
+  }
+  auto code = static_cast<std::int16_t>(msg.wParam);
+  relay_.sink->KeyPress(code);
+  msg.wParam = static_cast<WPARAM>(static_cast<std::uint16_t>(code));
+  return code == 0;
+}
+
+LRESULT Win32Window::CaptionColours(HDC dc, HWND control) {
+  for (const auto& c : controls_) {
+    if (c->hwnd == control) {
+      SetTextColor(dc, c->spec->fore_color.value_or(0));
+      SetBkColor(dc, c->spec->back_color.value_or(spec_.back_color));
+      break;
+    }
+  }
+  return reinterpret_cast<LRESULT>(background_);
+}
+
+LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+    auto* self = static_cast<Win32Window*>(create->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self != nullptr) {
+    return self->HandleMessage(message, wparam, lparam);
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND: {
+      const int id = LOWORD(wparam) - kFirstControlId;
+      if (HIWORD(wparam) == BN_CLICKED && relay_.sink != nullptr && id >= 0 &&
+          id < static_cast<int>(controls_.size()) && controls_[static_cast<std::size_t>(id)]->radio) {
+        relay_.sink->Click(id);
+      }
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      return CaptionColours(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+    case WM_MOUSEMOVE:
+      if (relay_.sink != nullptr) {
+        const int logical_x = MulDiv(GET_X_LPARAM(lparam), 96, dpi_);
+        const int logical_y = MulDiv(GET_Y_LPARAM(lparam), 96, dpi_);
+        relay_.sink->MouseMove(kWindowId, ButtonsHeld(wparam), ShiftMask(),
+                               static_cast<float>(logical_x * 15),
+                               static_cast<float>(logical_y * 15));
+      }
+      return 0;
+    case WM_SIZE:
+      // Coming back from the taskbar, the window is drawn anew.
+      if (wparam == SIZE_MINIMIZED) {
+        minimised_ = true;
+      } else if (minimised_) {
+        minimised_ = false;
+        Redraw();
+      }
+      return 0;
+    case WM_DPICHANGED:
+      ApplyScale(HIWORD(wparam));
+      PlaceWindow(reinterpret_cast<const RECT*>(lparam));
+      Redraw();
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(hwnd_, message, wparam, lparam);
+  }
+}
+
+}  // namespace tk::win32

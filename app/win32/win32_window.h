@@ -1,0 +1,55 @@
+// The window on Win32 and GDI, built from a design table: drawing surfaces, standard radio
+// buttons and a static label at their places, with the window seeing every character before
+// the focused control.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/canvas.h"
+#include "app/clipboard.h"
+#include "app/design.h"
+#include "app/win32/win32_clipboard.h"
+#include "app/win32/win32_surface.h"
+
+namespace tk::win32 {
+
+class Win32Window final : public Window {
+ public:
+  explicit Win32Window(const WindowSpec& spec);
+  ~Win32Window() override;
+  Win32Window(const Win32Window&) = delete;
+  Win32Window& operator=(const Win32Window&) = delete;
+
+  Surface& SurfaceAt(int control) override;
+  RadioButton& RadioAt(int control) override;
+  Clipboard& SystemClipboard() override { return clipboard_; }
+  int Run(EventSink& sink) override;
+
+ private:
+  struct Control;
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  void Build();
+  void ApplyScale(int dpi);
+  void PlaceWindow(const RECT* suggested);
+  void Redraw();
+  bool PreviewKey(MSG& msg);
+  LRESULT CaptionColours(HDC dc, HWND control);
+
+  const WindowSpec& spec_;
+  HWND hwnd_ = nullptr;
+  HBRUSH background_ = nullptr;
+  HFONT window_font_ = nullptr;
+  std::vector<HFONT> fonts_;  // the controls' own fonts, at the current scale
+  int dpi_ = 96;
+  bool minimised_ = false;
+  std::vector<std::unique_ptr<Control>> controls_;
+  EventRelay relay_;
+  Win32Clipboard clipboard_port_;
+  PatientClipboard clipboard_{clipboard_port_};
+};
+
+}  // namespace tk::win32

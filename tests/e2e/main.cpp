@@ -1,0 +1,24 @@
+// Entry of the end-to-end suite. The program under test is a parameter, so the same tests
+// drive the Linux build and the Windows build under Wine:
+//
+//   e2e_tests --hueplate-command="COMMAND LINE" [--hueplate-platform=wine] [GoogleTest flags]
+//
+// Without --hueplate-command the HUEPLATE_COMMAND environment variable names the program.
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "tests/e2e/x11_session.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with("--hueplate-command=")) {
+      e2e::Target().command = arg.substr(arg.find('=') + 1);
+    } else if (arg == "--hueplate-platform=wine") {
+      e2e::Target().wine = true;
+    }
+  }
+  return RUN_ALL_TESTS();
+}
