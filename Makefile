@@ -1,9 +1,11 @@
-# make run   builds the program and starts it (needs a display)
-# make test  builds everything and runs every test (starts its own X servers)
+# make run      builds the program and starts it (needs a display)
+# make test     builds both programs and runs every test (starts its own X servers)
+# make windows  cross-compiles hueplate.exe for Windows into build-win/
 BUILD ?= build
+WINBUILD ?= build-win
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps test-deps lint format clean
+.PHONY: run test build windows deps test-deps windows-deps lint format clean
 
 run: deps build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -14,18 +16,29 @@ run: deps build
 	fi
 	$(BUILD)/hueplate
 
-test: test-deps build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 120
+test: test-deps windows
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DHUEPLATE_WINDOWS_EXE=$(CURDIR)/$(WINBUILD)/hueplate.exe >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
+
+windows: windows-deps
+	cmake -S . -B $(WINBUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+	cmake --build $(WINBUILD) -j $(JOBS)
 
 deps:
 	@scripts/install-deps
 
 test-deps:
 	@scripts/install-deps test
+
+windows-deps:
+	@scripts/install-deps windows
 
 lint: build
 	run-clang-tidy -quiet -p $(BUILD) '$(CURDIR)/(app|chart|copy|tests)/' 2>/dev/null | grep -E 'warning:|error:' || echo "clang-tidy: clean"
@@ -34,4 +47,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WINBUILD)

@@ -1,7 +1,8 @@
 // Entry of the end-to-end suite. The program under test is a parameter, so the same tests
 // drive the Linux build and the Windows build under Wine:
 //
-//   e2e_tests --hueplate-command="COMMAND LINE" [--hueplate-platform=wine] [GoogleTest flags]
+//   e2e_tests --hueplate-command="COMMAND LINE" [--hueplate-platform=wine]
+//             [--hueplate-hold-clipboard="COMMAND LINE"] [GoogleTest flags]
 //
 // Without --hueplate-command the HUEPLATE_COMMAND environment variable names the program.
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg.starts_with("--hueplate-command=")) {
       e2e::Target().command = arg.substr(arg.find('=') + 1);
+    } else if (arg.starts_with("--hueplate-hold-clipboard=")) {
+      e2e::Target().hold_clipboard = arg.substr(arg.find('=') + 1);
     } else if (arg == "--hueplate-platform=wine") {
       e2e::Target().wine = true;
     }

@@ -1,6 +1,7 @@
 #include "tests/e2e/x11_session.h"
 
 #include <X11/Xatom.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -342,6 +343,38 @@ std::optional<int> App::WaitForExit(std::chrono::milliseconds deadline) {
       },
       deadline);
   return result;
+}
+
+BellWatch::BellWatch() {
+  display_ = XOpenDisplay(XServer::Get().name().c_str());
+  int opcode = 0;
+  int error_base = 0;
+  int major = XkbMajorVersion;
+  int minor = XkbMinorVersion;
+  if (display_ == nullptr ||
+      !XkbQueryExtension(display_, &opcode, &event_base_, &error_base, &major, &minor)) {
+    throw std::runtime_error("no XKB: the bell cannot be watched");
+  }
+  XkbSelectEvents(display_, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+  XSync(display_, False);
+}
+
+BellWatch::~BellWatch() {
+  if (display_ != nullptr) {
+    XCloseDisplay(display_);
+  }
+}
+
+int BellWatch::Rings() {
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (event.type == event_base_ &&
+        reinterpret_cast<XkbEvent*>(&event)->any.xkb_type == XkbBellNotify) {
+      ++rings_;
+    }
+  }
+  return rings_;
 }
 
 std::vector<long> CardinalProperty(XWindow window, const char* name) {

@@ -33,6 +33,7 @@ Rgb Inverse(const Rgb& c);
 struct TargetProgram {
   std::string command;
   bool wine = false;
+  std::string hold_clipboard;  // the Windows helper that holds the clipboard open, if any
 };
 TargetProgram& Target();
 
@@ -112,6 +113,21 @@ class App {
   pid_t pid_ = -1;
   XWindow window_ = 0;
   int left_ = 0, top_ = 0;
+};
+
+// Counts the X server's bell (the platform's alert sound), from the moment it is made.
+class BellWatch {
+ public:
+  BellWatch();
+  ~BellWatch();
+  BellWatch(const BellWatch&) = delete;
+  BellWatch& operator=(const BellWatch&) = delete;
+  int Rings();  // how often it has rung so far
+
+ private:
+  XDisplay* display_ = nullptr;
+  int event_base_ = 0;
+  int rings_ = 0;
 };
 
 // Reads a window property as a list of 32-bit items (CARDINAL, ATOM, ...) or as text.

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Starts a Windows program under Wine for the end-to-end tests:  run-exe.sh ROOT PROGRAM.exe
+# Starts a Windows program under Wine for the end-to-end tests:
+#   run-exe.sh ROOT PROGRAM.exe [ARGUMENTS...]
 # Each X display (each test process has its own) gets its own Wine prefix, copied from the
 # prepared ROOT/template, so parallel tests share neither a Wine server nor a clipboard.
 set -e
@@ -13,4 +14,5 @@ if [ ! -d "$prefix" ]; then
   mv "$prefix.$$" "$prefix"
 fi
 export WINEPREFIX="$prefix" WINEDEBUG="${HUEPLATE_WINEDEBUG:--all}"
-exec wine "$exe"
+shift 2
+exec wine "$exe" "$@"
