@@ -143,8 +143,8 @@ void Win32Surface::Fill(PixelRect rect, Color color) {
 
 void Win32Surface::Invert(PixelRect rect) {
   const RECT device = ToDevice(rect);
-  PatBlt(store_dc_, device.left, device.top, device.right - device.left,
-         device.bottom - device.top, DSTINVERT);
+  PatBlt(store_dc_, device.left, device.top, device.right - device.left, device.bottom - device.top,
+         DSTINVERT);
   Show(device);
 }
 
@@ -173,8 +173,7 @@ void Win32Surface::Paint() {
     GetClientRect(hwnd_, &all);
     DrawEdge(dc, &all, EDGE_SUNKEN, BF_RECT);
   }
-  BitBlt(dc, b, b, Device(InnerSize().width), Device(InnerSize().height), store_dc_, 0, 0,
-         SRCCOPY);
+  BitBlt(dc, b, b, Device(InnerSize().width), Device(InnerSize().height), store_dc_, 0, 0, SRCCOPY);
   EndPaint(hwnd_, &ps);
 }
 
@@ -217,8 +216,7 @@ void Win32Surface::OnButton(UINT message, WPARAM wparam, LPARAM lparam) {
   }
 }
 
-LRESULT CALLBACK Win32Surface::WindowProc(HWND hwnd, UINT message, WPARAM wparam,
-                                          LPARAM lparam) {
+LRESULT CALLBACK Win32Surface::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
     auto* self = static_cast<Win32Surface*>(create->lpCreateParams);
@@ -262,8 +260,8 @@ LRESULT Win32Surface::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) 
       return 0;
     case WM_MOUSEMOVE:
       if (relay_.sink != nullptr) {
-        relay_.sink->MouseMove(id_, ButtonsHeld(wparam), ShiftMask(),
-                               ToTwips(GET_X_LPARAM(lparam)), ToTwips(GET_Y_LPARAM(lparam)));
+        relay_.sink->MouseMove(id_, ButtonsHeld(wparam), ShiftMask(), ToTwips(GET_X_LPARAM(lparam)),
+                               ToTwips(GET_Y_LPARAM(lparam)));
       }
       return 0;
     default:

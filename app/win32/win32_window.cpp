@@ -12,8 +12,8 @@ namespace tk::win32 {
 namespace {
 
 constexpr const wchar_t* kFormClass = L"HueplateForm";
-constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX |
-                             WS_CLIPCHILDREN;
+constexpr DWORD kFormStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr int kIconResource = 1;
 constexpr int kFirstControlId = 100;
 
@@ -93,8 +93,8 @@ void Win32Window::Build() {
   RegisterClassExW(&wc);
   Win32Surface::Register(instance);
 
-  hwnd_ = CreateWindowExW(0, kFormClass, Widen(spec_.caption).c_str(), kFormStyle, 0, 0, 100,
-                          100, nullptr, nullptr, instance, this);
+  hwnd_ = CreateWindowExW(0, kFormClass, Widen(spec_.caption).c_str(), kFormStyle, 0, 0, 100, 100,
+                          nullptr, nullptr, instance, this);
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(wc.hIcon));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(wc.hIconSm));
   clipboard_port_.SetOwner(hwnd_);
@@ -115,16 +115,15 @@ void Win32Window::Build() {
       case ControlKind::Surface: {
         control->surface = std::make_unique<Win32Surface>(hwnd_, c, static_cast<int>(id), relay_);
         control->hwnd = control->surface->Handle();
-        control->canvas = std::make_unique<Canvas>(*control->surface, c.draw_mode,
-                                                   c.back_color.value_or(0),
-                                                   c.fore_color.value_or(0));
+        control->canvas = std::make_unique<Canvas>(
+            *control->surface, c.draw_mode, c.back_color.value_or(0), c.fore_color.value_or(0));
         break;
       }
       case ControlKind::RadioButton: {
         // Only the selected button of the group is a tab stop; the buttons keep it so.
         style |= BS_AUTORADIOBUTTON | (c.value ? WS_TABSTOP : 0);
-        control->hwnd = CreateWindowExW(0, L"BUTTON", Widen(c.caption).c_str(), style, 0, 0, 1,
-                                        1, hwnd_, menu_id, instance, nullptr);
+        control->hwnd = CreateWindowExW(0, L"BUTTON", Widen(c.caption).c_str(), style, 0, 0, 1, 1,
+                                        hwnd_, menu_id, instance, nullptr);
         // Themed buttons draw their caption in the theme's colour; ours is white on black.
         SetWindowTheme(control->hwnd, L"", L"");
         SendMessageW(control->hwnd, BM_SETCHECK, c.value ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -134,9 +133,9 @@ void Win32Window::Build() {
       case ControlKind::Label:
         // SS_NOTIFY: the label keeps the pointer to itself, so moving over it is no move over
         // the window's background.
-        control->hwnd = CreateWindowExW(0, L"STATIC", Widen(c.caption).c_str(),
-                                        style | SS_LEFT | SS_NOTIFY, 0, 0, 1, 1, hwnd_, menu_id,
-                                        instance, nullptr);
+        control->hwnd =
+            CreateWindowExW(0, L"STATIC", Widen(c.caption).c_str(), style | SS_LEFT | SS_NOTIFY, 0,
+                            0, 1, 1, hwnd_, menu_id, instance, nullptr);
         break;
     }
     previous_was_radio = radio;
@@ -288,7 +287,8 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND: {
       const int id = LOWORD(wparam) - kFirstControlId;
       if (HIWORD(wparam) == BN_CLICKED && relay_.sink != nullptr && id >= 0 &&
-          id < static_cast<int>(controls_.size()) && controls_[static_cast<std::size_t>(id)]->radio) {
+          id < static_cast<int>(controls_.size()) &&
+          controls_[static_cast<std::size_t>(id)]->radio) {
         relay_.sink->Click(id);
       }
       return 0;

@@ -53,6 +53,7 @@ class ClipboardLockTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(Target().hold_clipboard.empty()) << "needs --hueplate-hold-clipboard";
     ASSERT_TRUE(WaitUntil([&] { return MarkPixel(app_, 0) != PlainPixel(app_, 0); }));
+    ASSERT_TRUE(WaitForClipboardBridge(app_));
     app_.Click(SwatchX(12), SwatchY(4, 12));
     ASSERT_TRUE(WaitUntil([&] { return MarkPixel(app_, 4) != PlainPixel(app_, 4); }));
   }

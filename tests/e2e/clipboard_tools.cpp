@@ -78,6 +78,19 @@ bool PutOnSelection(const std::string& data, const std::string& target,
   return started && WaitUntil([&] { return ReadSelection(target, selection) == data; });
 }
 
+bool WaitForClipboardBridge(const App& app) {
+  if (!Target().wine) {
+    return true;
+  }
+  app.Focus();
+  return WaitUntil(
+      [&] {
+        app.Type("c");
+        return WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x01"; }, 500ms);
+      },
+      30000ms);
+}
+
 bool HasSelectionOwner(const char* name) {
   Display* display = XServer::Get().display();
   return XGetSelectionOwner(display, XInternAtom(display, name, False)) != 0;

@@ -23,6 +23,13 @@ std::vector<std::string> ClipboardTargets();
 bool PutOnSelection(const std::string& data, const std::string& target = "UTF8_STRING",
                     const std::string& selection = "clipboard");
 
+// Under Wine, the bridge between the Windows and the X clipboards comes up with Wine's desktop
+// process, a moment after the window shows; a copy made before that never reaches X. Copies
+// with the c key until one arrives (the first swatch's code), so that the test starts from a
+// working bridge. Does nothing for a Linux build.
+class App;
+bool WaitForClipboardBridge(const App& app);
+
 // Whether some client owns the X selection named `name` (CLIPBOARD_MANAGER, ...).
 bool HasSelectionOwner(const char* name);
 

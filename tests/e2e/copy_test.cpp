@@ -42,6 +42,8 @@ class CopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(WaitUntil([&] { return MarkPixel(app_, 0) != PlainPixel(app_, 0); }));
+    ASSERT_TRUE(WaitForClipboardBridge(app_));
+    ASSERT_TRUE(PutOnSelection("before"));
   }
   void ClickSwatch(int index) {
     app_.Click(SwatchX(12), SwatchY(index, 12));

@@ -2,7 +2,8 @@
 // drive the Linux build and the Windows build under Wine:
 //
 //   e2e_tests --hueplate-command="COMMAND LINE" [--hueplate-platform=wine]
-//             [--hueplate-hold-clipboard="COMMAND LINE"] [GoogleTest flags]
+//             [--hueplate-hold-clipboard="COMMAND LINE"] [--hueplate-reference="COMMAND LINE"]
+//             [GoogleTest flags]
 //
 // Without --hueplate-command the HUEPLATE_COMMAND environment variable names the program.
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
       e2e::Target().command = arg.substr(arg.find('=') + 1);
     } else if (arg.starts_with("--hueplate-hold-clipboard=")) {
       e2e::Target().hold_clipboard = arg.substr(arg.find('=') + 1);
+    } else if (arg.starts_with("--hueplate-reference=")) {
+      e2e::Target().reference = arg.substr(arg.find('=') + 1);
     } else if (arg == "--hueplate-platform=wine") {
       e2e::Target().wine = true;
     }

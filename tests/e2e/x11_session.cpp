@@ -1,7 +1,7 @@
 #include "tests/e2e/x11_session.h"
 
-#include <X11/Xatom.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -111,7 +111,7 @@ XServer::XServer() {
     const std::string fd = std::to_string(fds[1]);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
            "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -127,6 +127,9 @@ XServer::XServer() {
   }
   name_ = ":" + number;
   setenv("DISPLAY", name_.c_str(), 1);
+  // What the programs started by this test process share, and no other test process: the
+  // X server, and (for Windows programs) a Wine prefix of their own, named by this.
+  setenv("HUEPLATE_TEST_SESSION", std::to_string(getpid()).c_str(), 1);
   display_ = XOpenDisplay(name_.c_str());
   if (display_ == nullptr) {
     throw std::runtime_error("cannot open " + name_);
@@ -182,9 +185,9 @@ void Shot::Save(const std::string& name) const {
   }
 }
 
-App::App() {
+App::App(const std::string& other_command) {
   XServer::Get();
-  const std::string command = "exec " + Command();
+  const std::string command = "exec " + (other_command.empty() ? Command() : other_command);
   pid_ = fork();
   if (pid_ == 0) {
     setsid();
@@ -209,7 +212,10 @@ Rgb App::Pixel(int x, int y) const {
   return Shot(left_ + x, top_ + y, 1, 1).At(left_ + x, top_ + y);
 }
 
-Shot App::Grab() const { return {left_, top_, 220, 264}; }
+Shot App::Grab() const {
+  const auto [width, height] = Size();
+  return {left_, top_, width, height};
+}
 
 void App::MoveTo(int x, int y) const {
   XTestFakeMotionEvent(D(), -1, left_ + x, top_ + y, CurrentTime);

@@ -34,6 +34,7 @@ struct TargetProgram {
   std::string command;
   bool wine = false;
   std::string hold_clipboard;  // the Windows helper that holds the clipboard open, if any
+  std::string reference;       // another build of the program, to compare pictures with
 };
 TargetProgram& Target();
 
@@ -70,7 +71,8 @@ class Shot {
 // The program under test, started fresh for each test and killed at the end if still running.
 class App {
  public:
-  App();
+  App() : App(std::string()) {}
+  explicit App(const std::string& command);  // another program than the one under test
   ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;

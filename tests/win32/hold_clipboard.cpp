@@ -4,8 +4,8 @@
 //
 // Puts "old text" on the clipboard, then keeps the clipboard open for HOLD_MS milliseconds,
 // printing "holding" when it starts. All the while it sends the Hueplate window WM_NULL and
-// times the answers. Afterwards it waits until the clipboard changes (at most 3 seconds) and
-// prints what it holds and how the window answered:
+// times the answers. Afterwards it waits until the clipboard holds a new text (at most 3
+// seconds) and prints what it holds and how the window answered:
 //
 //   final 0001          the clipboard's text, as UTF-16 code units in hex
 //   slowest 12          the longest answer, in milliseconds
@@ -13,9 +13,9 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cwchar>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -32,6 +32,12 @@ bool PutText(const wchar_t* text) {
   const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
   CloseClipboard();
   return set;
+}
+
+// Whether the clipboard has changed since `sequence` and holds a text again.
+bool HasNewText(DWORD sequence) {
+  return GetClipboardSequenceNumber() != sequence &&
+         IsClipboardFormatAvailable(CF_UNICODETEXT) != 0;
 }
 
 void PrintText() {
@@ -80,8 +86,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   CloseClipboard();
 
-  for (ULONGLONG waited = 0; waited < 3000 && GetClipboardSequenceNumber() == sequence;
-       waited += 20) {
+  // A copy empties the clipboard and then sets it: wait for the text, not for the change.
+  for (ULONGLONG waited = 0; waited < 3000 && !HasNewText(sequence); waited += 20) {
     Sleep(20);
   }
   PrintText();

@@ -5,7 +5,7 @@
 set -e
 root=$1
 mkdir -p "$root"
-rm -rf "$root"/display-*
+rm -rf "$root"/session-*
 if [ -f "$root/template/system.reg" ]; then
   exit 0
 fi
@@ -13,5 +13,12 @@ rm -rf "$root/template.new"
 # No Mono or Gecko: the program needs neither, and their installers would ask.
 WINEPREFIX="$root/template.new" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
   DISPLAY= wineboot --init
+# A program that crashes ends there, with no debugger waiting for a person.
+WINEPREFIX="$root/template.new" WINEDEBUG=-all DISPLAY= \
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /d 0 /f \
+  >/dev/null 2>&1
+WINEPREFIX="$root/template.new" WINEDEBUG=-all DISPLAY= \
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f \
+  >/dev/null 2>&1
 WINEPREFIX="$root/template.new" wineserver --wait
 mv "$root/template.new" "$root/template"

@@ -1,18 +1,42 @@
 #!/bin/sh
 # Starts a Windows program under Wine for the end-to-end tests:
 #   run-exe.sh ROOT PROGRAM.exe [ARGUMENTS...]
-# Each X display (each test process has its own) gets its own Wine prefix, copied from the
-# prepared ROOT/template, so parallel tests share neither a Wine server nor a clipboard.
+# Each test process (HUEPLATE_TEST_SESSION, set by the tests) gets its own Wine prefix, copied
+# from the prepared ROOT/template, so tests share neither a Wine server nor a clipboard, nor a
+# Wine desktop still bound to an X server that an earlier test has shut down.
+# With HUEPLATE_WINE_DPI set (120, 144, ...) the prefix's screen has that many dots per inch.
 set -e
 root=$1
 exe=$2
-prefix=$root/display-${DISPLAY#:}
+# A copy of the template: Wine's DLL folders (hundreds of megabytes, only read) as hard links,
+# everything else (the registry, which Wine rewrites in place) as real copies.
+copy_prefix() {
+  mkdir "$2" "$2/drive_c" "$2/drive_c/windows"
+  for entry in "$1"/* "$1"/.update-timestamp "$1"/drive_c/* "$1"/drive_c/windows/*; do
+    relative=${entry#"$1"/}
+    case "$relative" in
+      drive_c | drive_c/windows) ;;
+      drive_c/windows/*) if [ -d "$entry" ]; then cp -al "$entry" "$2/$relative"; else cp -a "$entry" "$2/$relative"; fi ;;
+      *) cp -a "$entry" "$2/$relative" ;;
+    esac
+  done
+}
+
+dpi=${HUEPLATE_WINE_DPI:-96}
+prefix=$root/session-${HUEPLATE_TEST_SESSION:-0}-dpi$dpi
+export WINEDEBUG="${HUEPLATE_WINEDEBUG:--all}"
 if [ ! -d "$prefix" ]; then
-  # Hard links: quick and small. Wine replaces the files it changes (the registry) rather
-  # than writing into them, so the template stays as it was.
-  cp -al "$root/template" "$prefix.$$"
+  copy_prefix "$root/template" "$prefix.$$"
+  if [ "$dpi" != 96 ]; then
+    WINEPREFIX="$prefix.$$" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+      /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    WINEPREFIX="$prefix.$$" wineserver --wait
+  fi
   mv "$prefix.$$" "$prefix"
 fi
-export WINEPREFIX="$prefix" WINEDEBUG="${HUEPLATE_WINEDEBUG:--all}"
+export WINEPREFIX="$prefix"
+# The Wine server outlives the program by a moment; started here, apart from the test's
+# output, it cannot keep the test runner waiting for that output to end.
+wineserver -p1 </dev/null >/dev/null 2>&1 || true  # already running: fine
 shift 2
 exec wine "$exe" "$@"

@@ -1,0 +1,23 @@
+#!/bin/sh
+# The Windows program is one self-contained file: it needs no DLL but Windows' own, and it
+# carries its icon (16 x 16 and 32 x 32), its manifest and its version.
+#   check-exe.sh hueplate.exe
+set -e
+exe=$1
+fail() { echo "FAIL: $*"; exit 1; }
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort)
+for dll in $imports; do
+  case "$dll" in
+    kernel32.dll|user32.dll|gdi32.dll|uxtheme.dll|msvcrt.dll) ;;
+    *) fail "needs $dll, which Windows does not bring" ;;
+  esac
+done
+resources=$(x86_64-w64-mingw32-windres -J coff -i "$exe" -O rc)
+[ "$(echo "$resources" | grep -c 'RT_ICON \*/')" -eq 2 ] || fail "not two icon images"
+echo "$resources" | grep -q 'RT_MANIFEST' || fail "no manifest"
+echo "$resources" | grep -q 'VERSIONINFO' || fail "no version"
+strings -n 8 "$exe" | grep -q "PerMonitorV2" || fail "no per-monitor DPI awareness in the manifest"
+strings -n 8 "$exe" | grep -q "Common-Controls" || fail "no common controls v6 in the manifest"
+size=$(stat -c %s "$exe")
+echo "imports: $(echo $imports | tr '\n' ' ')"
+echo "size: $size bytes"
