@@ -40,8 +40,13 @@ test-deps:
 windows-deps:
 	@scripts/install-deps windows
 
-lint: build
+MINGW_CXX_INCLUDE = $(firstword $(wildcard /usr/lib/gcc/x86_64-w64-mingw32/*-posix/include/c++))
+
+lint: build windows
 	run-clang-tidy -quiet -p $(BUILD) '$(CURDIR)/(app|chart|copy|tests)/' 2>/dev/null | grep -E 'warning:|error:' || echo "clang-tidy: clean"
+	clang-tidy -quiet -p $(WINBUILD) --extra-arg=--target=x86_64-w64-windows-gnu \
+	  --extra-arg=-isystem$(MINGW_CXX_INCLUDE) --extra-arg=-isystem$(MINGW_CXX_INCLUDE)/x86_64-w64-mingw32 \
+	  app/win32/*.cpp 2>/dev/null | grep -E 'warning:|error:' || echo "clang-tidy (Windows): clean"
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -68,6 +68,11 @@ bool Read(const char* path, Image& image) {
   return true;
 }
 
+int PixelAt(const Image& image, int x, int y) {
+  return image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)) +
+                      static_cast<std::size_t>(x)];
+}
+
 void Put16(std::vector<std::uint8_t>& out, unsigned v) {
   out.push_back(v & 0xFF);
   out.push_back((v >> 8) & 0xFF);
@@ -104,7 +109,7 @@ std::vector<std::uint8_t> Bitmap(const Image& image) {
   for (int y = image.height - 1; y >= 0; --y) {
     std::vector<std::uint8_t> row(static_cast<std::size_t>(colour_row), 0);
     for (int x = 0; x < image.width; ++x) {
-      const int p = image.pixels[static_cast<std::size_t>(y * image.width + x)];
+      const int p = PixelAt(image, x, y);
       const int v = p < 0 ? 0 : p;
       row[static_cast<std::size_t>(x / 2)] |= static_cast<std::uint8_t>(x % 2 == 0 ? v << 4 : v);
     }
@@ -113,7 +118,7 @@ std::vector<std::uint8_t> Bitmap(const Image& image) {
   for (int y = image.height - 1; y >= 0; --y) {
     std::vector<std::uint8_t> row(static_cast<std::size_t>(mask_row), 0);
     for (int x = 0; x < image.width; ++x) {
-      if (image.pixels[static_cast<std::size_t>(y * image.width + x)] < 0) {
+      if (PixelAt(image, x, y) < 0) {
         row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
       }
     }

@@ -18,7 +18,9 @@ constexpr double kHeightTwips = 615;
 // nearest pixel, the later ones on top. -1 where nothing is drawn (the black margin).
 using Picture = std::array<std::array<int, kClipWidth>, kClipHeight>;
 
-inline int ToPixel(double twips) { return static_cast<int>(std::floor(twips / kTwipsPerPixel + 0.5)); }
+inline int ToPixel(double twips) {
+  return static_cast<int>(std::floor(twips / kTwipsPerPixel + 0.5));
+}
 
 inline Picture Shading(bool pressed) {
   Picture picture;

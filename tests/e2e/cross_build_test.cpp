@@ -24,7 +24,7 @@ Shot ChartShot(App& app, const char* name) {
     return PlainPixel(app, 5) == FromColorValue(kPalettes[1][5]) &&
            MarkPixel(app, 5) == Inverse(FromColorValue(kPalettes[1][5]));
   }));
-  const Shot shot = app.Grab();
+  Shot shot = app.Grab();
   shot.Save(name);
   app.Close();
   EXPECT_TRUE(app.WaitForExit(8000ms).has_value());
@@ -48,7 +48,8 @@ TEST(CrossBuildTest, SwatchesMarksAndShadingMatchTheReferenceBuild) {
     for (int y = 0; y < 21; ++y) {
       for (int x = 0; x < 21; ++x) {
         swatch_differences +=
-            at(*reference, SwatchX(x), SwatchY(i, y)) == at(shot, SwatchX(x), SwatchY(i, y)) ? 0 : 1;
+            at(*reference, SwatchX(x), SwatchY(i, y)) == at(shot, SwatchX(x), SwatchY(i, y)) ? 0
+                                                                                             : 1;
       }
     }
   }
