@@ -11,22 +11,6 @@ namespace tk::win32 {
 
 namespace {
 
-std::int16_t ShiftMask() {
-  std::int16_t shift = 0;
-  shift |= GetKeyState(VK_SHIFT) < 0 ? 1 : 0;
-  shift |= GetKeyState(VK_CONTROL) < 0 ? 2 : 0;
-  shift |= GetKeyState(VK_MENU) < 0 ? 4 : 0;
-  return shift;
-}
-
-std::int16_t ButtonsHeld(WPARAM wparam) {
-  std::int16_t buttons = 0;
-  buttons |= (wparam & MK_LBUTTON) != 0 ? kLeftButton : 0;
-  buttons |= (wparam & MK_RBUTTON) != 0 ? kRightButton : 0;
-  buttons |= (wparam & MK_MBUTTON) != 0 ? kMiddleButton : 0;
-  return buttons;
-}
-
 std::int16_t ButtonOf(UINT message) {
   switch (message) {
     case WM_LBUTTONDOWN:
@@ -69,12 +53,7 @@ Win32Surface::Win32Surface(HWND parent, const ControlSpec& spec, int id, EventRe
                           GetModuleHandleW(nullptr), this);
 }
 
-Win32Surface::~Win32Surface() {
-  ReleaseStore();
-  if (hwnd_ != nullptr) {
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-  }
-}
+Win32Surface::~Win32Surface() { ReleaseStore(); }
 
 void Win32Surface::ReleaseStore() {
   if (store_dc_ != nullptr) {
@@ -214,20 +193,6 @@ void Win32Surface::OnButton(UINT message, WPARAM wparam, LPARAM lparam) {
       relay_.sink->Click(id_);
     }
   }
-}
-
-LRESULT CALLBACK Win32Surface::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-    auto* self = static_cast<Win32Surface*>(create->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<Win32Surface*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (self != nullptr) {
-    return self->HandleMessage(message, wparam, lparam);
-  }
-  return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
 LRESULT Win32Surface::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {

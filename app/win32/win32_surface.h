@@ -7,6 +7,7 @@
 
 #include "app/canvas.h"
 #include "app/design.h"
+#include "app/win32/win32_base.h"
 
 namespace tk::win32 {
 
@@ -15,15 +16,13 @@ struct EventRelay {
   EventSink* sink = nullptr;
 };
 
-class Win32Surface final : public SurfacePixels {
+class Win32Surface final : public SurfacePixels, public BaseWindow {
  public:
   static constexpr const wchar_t* kClassName = L"HueplateSurface";
   static void Register(HINSTANCE instance);
 
   Win32Surface(HWND parent, const ControlSpec& spec, int id, EventRelay& relay);
   ~Win32Surface() override;
-  Win32Surface(const Win32Surface&) = delete;
-  Win32Surface& operator=(const Win32Surface&) = delete;
 
   HWND Handle() const { return hwnd_; }
   // The scale of the monitor the window is on, and the font in device pixels at that scale.
@@ -38,8 +37,7 @@ class Win32Surface final : public SurfacePixels {
   void DrawText(int x, int y, std::string_view text, Color color) override;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   void Paint();
   void OnButton(UINT message, WPARAM wparam, LPARAM lparam);
   int Device(int logical) const { return MulDiv(logical, dpi_, 96); }
@@ -52,7 +50,6 @@ class Win32Surface final : public SurfacePixels {
   const ControlSpec& spec_;
   int id_;
   EventRelay& relay_;
-  HWND hwnd_ = nullptr;
   int dpi_ = 96;
   HDC store_dc_ = nullptr;
   HBITMAP store_ = nullptr;

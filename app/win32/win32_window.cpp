@@ -36,22 +36,6 @@ HFONT MakeFont(const FontSpec& spec, int dpi) {
                      DEFAULT_PITCH | FF_SWISS, Widen(spec.face).c_str());
 }
 
-std::int16_t ShiftMask() {
-  std::int16_t shift = 0;
-  shift |= GetKeyState(VK_SHIFT) < 0 ? 1 : 0;
-  shift |= GetKeyState(VK_CONTROL) < 0 ? 2 : 0;
-  shift |= GetKeyState(VK_MENU) < 0 ? 4 : 0;
-  return shift;
-}
-
-std::int16_t ButtonsHeld(WPARAM wparam) {
-  std::int16_t buttons = 0;
-  buttons |= (wparam & MK_LBUTTON) != 0 ? kLeftButton : 0;
-  buttons |= (wparam & MK_RBUTTON) != 0 ? kRightButton : 0;
-  buttons |= (wparam & MK_MBUTTON) != 0 ? kMiddleButton : 0;
-  return buttons;
-}
-
 }  // namespace
 
 struct Win32Window::Control {
@@ -266,20 +250,6 @@ LRESULT Win32Window::CaptionColours(HDC dc, HWND control) {
     }
   }
   return reinterpret_cast<LRESULT>(background_);
-}
-
-LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-    auto* self = static_cast<Win32Window*>(create->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (self != nullptr) {
-    return self->HandleMessage(message, wparam, lparam);
-  }
-  return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
 LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -11,17 +11,16 @@
 #include "app/canvas.h"
 #include "app/clipboard.h"
 #include "app/design.h"
+#include "app/win32/win32_base.h"
 #include "app/win32/win32_clipboard.h"
 #include "app/win32/win32_surface.h"
 
 namespace tk::win32 {
 
-class Win32Window final : public Window {
+class Win32Window final : public Window, public BaseWindow {
  public:
   explicit Win32Window(const WindowSpec& spec);
   ~Win32Window() override;
-  Win32Window(const Win32Window&) = delete;
-  Win32Window& operator=(const Win32Window&) = delete;
 
   Surface& SurfaceAt(int control) override;
   RadioButton& RadioAt(int control) override;
@@ -30,8 +29,7 @@ class Win32Window final : public Window {
 
  private:
   struct Control;
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   void Build();
   void ApplyScale(int dpi);
   void PlaceWindow(const RECT* suggested);
@@ -40,7 +38,6 @@ class Win32Window final : public Window {
   LRESULT CaptionColours(HDC dc, HWND control);
 
   const WindowSpec& spec_;
-  HWND hwnd_ = nullptr;
   HBRUSH background_ = nullptr;
   HFONT window_font_ = nullptr;
   std::vector<HFONT> fonts_;  // the controls' own fonts, at the current scale
