@@ -22,11 +22,12 @@ class BaseWindow {
   BaseWindow& operator=(const BaseWindow&) = delete;
 
  protected:
-  // The lpParam of CreateWindowExW must be the object.
+  // The lpParam of CreateWindowExW must be the object, as a BaseWindow*: with more than one
+  // base class, the other bases sit at other addresses.
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
-      auto* self = static_cast<BaseWindow*>(
-          reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
+      auto* self =
+          static_cast<BaseWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
       self->hwnd_ = hwnd;
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }

@@ -50,7 +50,7 @@ Win32Surface::Win32Surface(HWND parent, const ControlSpec& spec, int id, EventRe
   // Screen readers speak the window text.
   hwnd_ = CreateWindowExW(0, kClassName, Widen(spec.accessible_name).c_str(), style, 0, 0, 1, 1,
                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + id)),
-                          GetModuleHandleW(nullptr), this);
+                          GetModuleHandleW(nullptr), static_cast<BaseWindow*>(this));
 }
 
 Win32Surface::~Win32Surface() { ReleaseStore(); }

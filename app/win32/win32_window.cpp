@@ -78,7 +78,7 @@ void Win32Window::Build() {
   Win32Surface::Register(instance);
 
   hwnd_ = CreateWindowExW(0, kFormClass, Widen(spec_.caption).c_str(), kFormStyle, 0, 0, 100, 100,
-                          nullptr, nullptr, instance, this);
+                          nullptr, nullptr, instance, static_cast<BaseWindow*>(this));
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(wc.hIcon));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(wc.hIconSm));
   clipboard_port_.SetOwner(hwnd_);
