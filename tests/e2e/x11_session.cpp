@@ -137,6 +137,15 @@ XServer::XServer() {
   XSetErrorHandler(IgnoreXErrors);
 }
 
+void XServer::Kill() {
+  display_ = nullptr;  // the connection dies with the server; closing it would end this process
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+}
+
 XServer::~XServer() {
   if (display_ != nullptr) {
     XCloseDisplay(display_);
@@ -283,6 +292,16 @@ void App::Map() const {
 bool App::Viewable() const {
   XWindowAttributes attributes{};
   return XGetWindowAttributes(D(), window_, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+long App::ResidentKilobytes() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) {
+      return std::stol(line.substr(6));
+    }
+  }
+  return -1;
 }
 
 void App::Signal(int signal) const {

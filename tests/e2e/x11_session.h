@@ -46,6 +46,8 @@ class XServer {
  public:
   static XServer& Get();
   XDisplay* display() const { return display_; }
+  // Kills the X server, as a crash of it would; this test process has none afterwards.
+  void Kill();
   const std::string& name() const { return name_; }
   ~XServer();
 
@@ -102,6 +104,9 @@ class App {
   // Minimises and restores the window as a window manager does: WM_STATE and the mapping.
   void Minimise() const;
   void Restore() const;
+
+  pid_t pid() const { return pid_; }
+  long ResidentKilobytes() const;  // VmRSS of the program's process
 
   // Sends a signal to the program's process.
   void Signal(int signal) const;

@@ -84,8 +84,8 @@ class PixelWindow final : public tk::Window {
 
 // Positions over Clip: anywhere around it, and exactly on the hit bounds and beside them.
 float Coordinate(std::mt19937& random, float size) {
-  const std::array<float, 6> bounds{size / 8, size - size / 8, size / 8 - 15,
-                                    size - size / 8 + 15, 0, size};
+  const std::array<float, 6> bounds{
+      size / 8, size - size / 8, size / 8 - 15, size - size / 8 + 15, 0, size};
   if (random() % 3 == 0) {
     return bounds.at(random() % bounds.size());
   }
@@ -100,8 +100,8 @@ void CheckPromises(const PixelWindow& window, const Form1& form,
   ASSERT_LE(form.SelectedColor, 7);
   for (int i = 0; i < 8; ++i) {
     const MemoryPixels& pixels = *window.swatch_pixels.at(static_cast<std::size_t>(i));
-    const tk::Color colour = ColorTable.at(static_cast<std::size_t>(i)).at(
-        static_cast<std::size_t>(window.Palette()));
+    const tk::Color colour =
+        ColorTable.at(static_cast<std::size_t>(i)).at(static_cast<std::size_t>(window.Palette()));
     ASSERT_EQ(pixels.At(3, 3), colour) << "swatch " << i << " shows another palette";
     const bool marked = pixels.At(8, 8) != colour;
     ASSERT_EQ(marked, i == form.SelectedColor) << "swatch " << i;
@@ -117,8 +117,8 @@ void CheckPromises(const PixelWindow& window, const Form1& form,
 }
 
 void RunSequence(std::uint32_t seed, int events) {
-  SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with HUEPLATE_SEED=" +
-               std::to_string(seed) + ")");
+  SCOPED_TRACE("seed " + std::to_string(seed) +
+               " (replay with HUEPLATE_SEED=" + std::to_string(seed) + ")");
   std::mt19937 random(seed);
   PixelWindow window;
   Form1 form(window);
@@ -145,9 +145,9 @@ void RunSequence(std::uint32_t seed, int events) {
         form.KeyPress(key);
         ASSERT_EQ(key, code) << "the key code changed";
         const bool copies = code == 'c' || code == 'C';
-        ASSERT_EQ(window.clipboard.text, copies ? std::string(1, static_cast<char>(
-                                                                    form.SelectedColor + 1))
-                                                : "held before")
+        ASSERT_EQ(
+            window.clipboard.text,
+            copies ? std::string(1, static_cast<char>(form.SelectedColor + 1)) : "held before")
             << "key " << code;
         break;
       }

@@ -1,0 +1,108 @@
+// What the desktop may do to the program: its X server dies; thousands of real events of every
+// kind arrive, with the window unmapped and mapped between them.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "tests/e2e/clipboard_tools.h"
+#include "tests/e2e/layout.h"
+#include "tests/e2e/x11_session.h"
+
+namespace e2e {
+namespace {
+
+bool Marked(const App& app, int swatch) { return MarkPixel(app, swatch) != PlainPixel(app, swatch); }
+
+TEST(RobustnessTest, WhenTheXServerDiesTheProgramEndsAtOnceWithAnError) {
+  App app;
+  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  XServer::Get().Kill();
+  const std::optional<int> status = app.WaitForExit(3000ms);
+  ASSERT_TRUE(status.has_value()) << "still running without its X server";
+  EXPECT_NE(*status, 0);
+  EXPECT_LT(*status, 128) << "ended by signal " << *status - 128 << ", not by exiting";
+}
+
+// Twenty thousand random clicks, drags, right clicks and keys, and unmapping and mapping, at the
+// pace the program takes them (every hundred events the test waits until it has caught up).
+// Then the program still answers, shows what it should, copies, and has not grown.
+TEST(RobustnessTest, SoakOfRandomRealInput) {
+  App app;
+  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  std::mt19937 random(20261222);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const char* const keys[] = {"c", "C", "x", "Tab", "Down", "Up", "Left", "Right", "1", "space"};
+  long resident_before = 0;
+
+  for (int event = 0; event < 20000; ++event) {
+    switch (pick(8)) {
+      case 0:
+        app.Click(SwatchX(pick(25) - 2), SwatchY(pick(8), pick(25) - 2));
+        break;
+      case 1:
+        app.Click(kOptionX + pick(60) - 30, kOptionY[static_cast<std::size_t>(pick(2))]);
+        break;
+      case 2:
+        app.Click(kClipX + pick(kClipWidth + 20) - 10, kClipY + pick(kClipHeight + 10) - 5,
+                  1 + pick(3));
+        break;
+      case 3:  // a drag that may leave Clip and come back
+        app.Press(kClipX + pick(kClipWidth), kClipY + pick(kClipHeight));
+        for (int step = 0; step < 4; ++step) {
+          app.MoveTo(kClipX + pick(kClipWidth + 80) - 40, kClipY + pick(kClipHeight + 60) - 30);
+        }
+        app.Release();
+        break;
+      case 4:
+        app.MoveTo(pick(220), pick(264));
+        break;
+      case 5:
+        app.Focus();
+        app.Key(keys[pick(10)], pick(4) == 0);
+        break;
+      case 6:
+        if (pick(20) == 0) {
+          app.Unmap();
+          ASSERT_TRUE(WaitUntil([&] { return !app.Viewable(); }));
+          app.Map();
+          ASSERT_TRUE(WaitUntil([&] { return app.Viewable(); }));
+        }
+        break;
+      default:
+        app.Click(pick(220), pick(264));  // anywhere, the background included
+        break;
+    }
+    if (event % 100 == 99) {
+      // Caught up once a fresh click's mark shows.
+      const int swatch = pick(8);
+      app.Click(SwatchX(12), SwatchY(swatch, 12));
+      ASSERT_TRUE(WaitUntil([&] { return Marked(app, swatch); })) << "no answer at event " << event;
+      if (event == 299) {
+        resident_before = app.ResidentKilobytes();
+      }
+    }
+  }
+
+  ASSERT_TRUE(app.Running());
+  app.Click(kOptionX, kOptionY[0]);
+  app.Click(SwatchX(12), SwatchY(3, 12));
+  ASSERT_TRUE(WaitUntil([&] {
+    for (int i = 0; i < 8; ++i) {
+      if (PlainPixel(app, i) != FromColorValue(kPalettes[0][static_cast<std::size_t>(i)]) ||
+          Marked(app, i) != (i == 3)) {
+        return false;
+      }
+    }
+    return true;
+  }));
+  app.Click(kClipX + 68, kClipY + 20);
+  EXPECT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x04"; }));
+  const long resident_after = app.ResidentKilobytes();
+  RecordProperty("resident_growth_kb", std::to_string(resident_after - resident_before));
+  EXPECT_LT(resident_after - resident_before, 1024)
+      << "grew from " << resident_before << " kB to " << resident_after << " kB";
+}
+
+}  // namespace
+}  // namespace e2e
