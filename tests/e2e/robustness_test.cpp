@@ -12,7 +12,9 @@
 namespace e2e {
 namespace {
 
-bool Marked(const App& app, int swatch) { return MarkPixel(app, swatch) != PlainPixel(app, swatch); }
+bool Marked(const App& app, int swatch) {
+  return MarkPixel(app, swatch) != PlainPixel(app, swatch);
+}
 
 TEST(RobustnessTest, WhenTheXServerDiesTheProgramEndsAtOnceWithAnError) {
   App app;
@@ -22,6 +24,26 @@ TEST(RobustnessTest, WhenTheXServerDiesTheProgramEndsAtOnceWithAnError) {
   ASSERT_TRUE(status.has_value()) << "still running without its X server";
   EXPECT_NE(*status, 0);
   EXPECT_LT(*status, 128) << "ended by signal " << *status - 128 << ", not by exiting";
+}
+
+// Another program taking the clipboard the moment after a copy: the program lets it go, with
+// no error and no attempt to take it back.
+TEST(RobustnessTest, AClipboardTakenRightAfterACopyStaysTaken) {
+  App app;
+  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  ASSERT_TRUE(WaitForClipboardBridge(app));
+  for (int round = 0; round < 5; ++round) {
+    ASSERT_TRUE(PutOnSelection("before"));
+    app.Click(kClipX + 68, kClipY + 20);
+    const std::string code(1, static_cast<char>(round + 1));  // the swatch marked before
+    ASSERT_TRUE(WaitUntil([&] { return ReadSelection("UTF8_STRING") == code; }));
+    ASSERT_TRUE(PutOnSelection("theirs " + std::to_string(round)));
+    const int swatch = 1 + round;
+    app.Click(SwatchX(12), SwatchY(swatch, 12));  // handled after the copy and the takeover
+    ASSERT_TRUE(WaitUntil([&] { return Marked(app, swatch); }));
+    EXPECT_EQ(ReadSelection("UTF8_STRING"), "theirs " + std::to_string(round));
+  }
+  EXPECT_TRUE(app.Running());
 }
 
 // Twenty thousand random clicks, drags, right clicks and keys, and unmapping and mapping, at the
