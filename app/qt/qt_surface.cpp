@@ -50,17 +50,29 @@ QRect QtSurface::ToDevice(PixelRect rect) const {
           QPoint(edge(rect.right) - 1, edge(rect.bottom) - 1)};
 }
 
-void QtSurface::Fill(PixelRect rect, Color color) {
-  QPainter painter(&store_);
-  painter.fillRect(ToDevice(rect), ToQColor(color));
-  update();
+// Solid fills and inversions write the store's pixels directly: a box is four of them, and a
+// painter for each would cost more than the pixels.
+template <typename Change>
+void QtSurface::ForEachPixel(PixelRect rect, Change change) {
+  const QRect device = ToDevice(rect).intersected(store_.rect());
+  for (int y = device.top(); y <= device.bottom(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(store_.scanLine(y));
+    for (int x = device.left(); x <= device.right(); ++x) {
+      row[x] = change(row[x]);
+    }
+  }
+  update(QRect(rect.left + BorderWidth(), rect.top + BorderWidth(), rect.right - rect.left,
+               rect.bottom - rect.top));  // in logical pixels, as widgets count
 }
 
+void QtSurface::Fill(PixelRect rect, Color color) {
+  const QRgb value = qRgb(RedOf(color), GreenOf(color), BlueOf(color));
+  ForEachPixel(rect, [value](QRgb /*pixel*/) { return value; });
+}
+
+// Every channel becomes 255 minus its value.
 void QtSurface::Invert(PixelRect rect) {
-  QPainter painter(&store_);
-  painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-  painter.fillRect(ToDevice(rect), Qt::black);
-  update();
+  ForEachPixel(rect, [](QRgb pixel) { return pixel ^ 0x00FFFFFFU; });
 }
 
 PixelSize QtSurface::MeasureText(std::string_view text) const {

@@ -43,6 +43,8 @@ class QtSurface final : public QWidget, public SurfacePixels {
 
  private:
   QRect ToDevice(PixelRect rect) const;
+  template <typename Change>
+  void ForEachPixel(PixelRect rect, Change change);
   void PaintBorder(class QPainter& painter) const;
 
   Border border_;

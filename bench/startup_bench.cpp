@@ -1,0 +1,133 @@
+// Start-up bench: from exec to the first complete picture, seen from outside by an X client,
+// and the resident memory a second later, for the program and for programs to compare it with.
+//
+//   startup_bench RUNS NAME=COMMAND WINDOW_TITLE [NAME=COMMAND WINDOW_TITLE ...]
+//
+// "Complete" is: the window is mapped and the pixels that are drawn last show: for Hueplate
+// the selection mark and the copy button's shading, for the others their button's face.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/x11_session.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Window FindViewable(Display* d, const std::string& title) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) == 0) {
+    return 0;
+  }
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, children[i], &a) != 0 && a.map_state == IsViewable &&
+        e2e::TextProperty(children[i], "WM_NAME") == title) {
+      found = children[i];
+    }
+  }
+  XFree(children);
+  return found;
+}
+
+unsigned long PixelAt(Display* d, int x, int y) {
+  XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+  const unsigned long pixel = image != nullptr ? XGetPixel(image, 0, 0) : 0;
+  if (image != nullptr) {
+    XDestroyImage(image);
+  }
+  return pixel & 0xFFFFFFUL;
+}
+
+// The last things drawn: Hueplate's mark on swatch 0 and its button; the baseline's button.
+bool Complete(Display* d, const std::string& title) {
+  if (title == "Hueplate") {
+    const unsigned long mark = PixelAt(d, 175 + 18, 113 + 18);
+    const unsigned long shading = PixelAt(d, 175 + 48 + 12, 113 + 64 + 20);
+    return mark == 0x493C06 && shading != 0;
+  }
+  return PixelAt(d, 175 + 48 + 68, 113 + 64 + 3) != 0;
+}
+
+long ResidentKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) {
+      return std::stol(line.substr(6));
+    }
+  }
+  return -1;
+}
+
+struct Result {
+  double median_ms = 0;
+  long resident_kb = 0;
+};
+
+Result Measure(const std::string& command, const std::string& title, int runs) {
+  Display* d = e2e::XServer::Get().display();
+  std::vector<double> times;
+  std::vector<long> resident;
+  for (int run = 0; run < runs; ++run) {
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setsid();
+      execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    const auto deadline = start + std::chrono::seconds(30);
+    while (Clock::now() < deadline && (FindViewable(d, title) == 0 || !Complete(d, title))) {
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // settled
+    resident.push_back(ResidentKb(pid));
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    while (FindViewable(d, title) != 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  std::sort(times.begin(), times.end());
+  std::sort(resident.begin(), resident.end());
+  return {times[times.size() / 2], resident[resident.size() / 2]};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4 || (argc - 2) % 2 != 0) {
+    std::fprintf(stderr, "usage: startup_bench RUNS NAME=COMMAND TITLE [NAME=COMMAND TITLE ...]\n");
+    return 2;
+  }
+  const int runs = std::stoi(argv[1]);
+  std::vector<std::pair<std::string, Result>> results;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string spec = argv[i];
+    const std::string name = spec.substr(0, spec.find('='));
+    results.emplace_back(name, Measure(spec.substr(spec.find('=') + 1), argv[i + 1], runs));
+  }
+  const Result& base = results.back().second;  // the last one is the baseline
+  std::printf("%-22s %14s %10s %14s %12s\n", "program", "first frame", "ratio", "resident",
+              "over base");
+  for (const auto& [name, r] : results) {
+    std::printf("%-22s %11.1f ms %9.2fx %11ld kB %+9ld kB\n", name.c_str(), r.median_ms,
+                r.median_ms / base.median_ms, r.resident_kb, r.resident_kb - base.resident_kb);
+  }
+  std::printf("(median of %d runs each, first frame from exec; resident 1 s after it)\n", runs);
+  return 0;
+}
