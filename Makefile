@@ -1,11 +1,15 @@
 # make run      builds the program and starts it (needs a display)
 # make test     builds both programs and runs every test (starts its own X servers)
 # make windows  cross-compiles hueplate.exe for Windows into build-win/
+# make bench    builds in Release and prints the benchmarks' table
 BUILD ?= build
 WINBUILD ?= build-win
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build windows deps test-deps windows-deps lint format clean
+BENCHBUILD ?= build-bench
+WINE_BENCH_ROOT = $(CURDIR)/$(BENCHBUILD)/wine
+
+.PHONY: run test build windows bench deps test-deps windows-deps lint format clean
 
 run: deps build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -31,6 +35,26 @@ windows: windows-deps
 	  -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 	cmake --build $(WINBUILD) -j $(JOBS)
 
+# Start-up from exec to the first complete picture, measured from outside in a private X server,
+# against a bare Qt window (and, for the Windows build under Wine, a minimal Win32 window); then
+# the handlers on real surfaces.
+bench: test-deps windows
+	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DHUEPLATE_BENCH=ON \
+	  -DHUEPLATE_TESTS=OFF -DHUEPLATE_SANITIZERS=OFF >/dev/null
+	cmake --build $(BENCHBUILD) -j $(JOBS)
+	@echo "== Start-up (Linux)"
+	@$(BENCHBUILD)/bench/startup_bench 11 "hueplate=$(CURDIR)/$(BENCHBUILD)/hueplate" Hueplate \
+	  "bare Qt window=$(CURDIR)/$(BENCHBUILD)/bench/baseline" Baseline 2>/dev/null
+	@echo "== Start-up (Windows build under Wine; a warm Wine prefix)"
+	@tests/wine/make-prefix.sh $(WINE_BENCH_ROOT)
+	@HUEPLATE_TEST_SESSION=bench $(BENCHBUILD)/bench/startup_bench 11 \
+	  "hueplate.exe=$(CURDIR)/tests/wine/run-exe.sh $(WINE_BENCH_ROOT) $(CURDIR)/$(WINBUILD)/hueplate.exe" Hueplate \
+	  "minimal Win32 window=$(CURDIR)/tests/wine/run-exe.sh $(WINE_BENCH_ROOT) $(CURDIR)/$(WINBUILD)/win32_minimal.exe" Baseline
+	@echo "== Windows executables"
+	@ls -l $(WINBUILD)/hueplate.exe $(WINBUILD)/win32_minimal.exe | awk '{printf "%-32s %8d bytes\n", $$9, $$5}'
+	@echo "== Handlers on real Qt surfaces (offscreen)"
+	@$(BENCHBUILD)/bench/handlers_bench --benchmark_counters_tabular=true 2>/dev/null
+
 deps:
 	@scripts/install-deps
 
@@ -52,4 +76,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(WINBUILD)
+	rm -rf $(BUILD) $(WINBUILD) $(BENCHBUILD)

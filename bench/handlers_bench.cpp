@@ -49,9 +49,14 @@ struct Program {
   CountingSurface clip;
 };
 
+// Made on first use and gone before the application object is (see main).
+std::unique_ptr<Program> program;
+
 Program& TheProgram() {
-  static Program program;
-  return program;
+  if (!program) {
+    program = std::make_unique<Program>();
+  }
+  return *program;
 }
 
 void DrawButton(benchmark::State& state) {
@@ -59,8 +64,8 @@ void DrawButton(benchmark::State& state) {
   for (auto _ : state) {
     p.form.DrawButton();
   }
-  state.counters["boxes/repaint"] = static_cast<double>(p.clip.boxes) /
-                                    static_cast<double>(state.iterations());
+  state.counters["boxes/repaint"] =
+      static_cast<double>(p.clip.boxes) / static_cast<double>(state.iterations());
   p.clip.boxes = 0;
 }
 BENCHMARK(DrawButton);
@@ -121,5 +126,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  program.reset();
   return 0;
 }
