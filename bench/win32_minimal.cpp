@@ -23,11 +23,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   RECT frame{175, 113, 175 + 220, 113 + 264};
   AdjustWindowRect(&frame, style, FALSE);
-  HWND window = CreateWindowW(L"Minimal", L"Baseline", style, frame.left, frame.top,
-                              frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                              nullptr, instance, nullptr);
-  CreateWindowW(L"BUTTON", L"Copy into Clipboard", WS_CHILD | WS_VISIBLE, 48, 64, 137, 41,
-                window, nullptr, instance, nullptr);
+  HWND window =
+      CreateWindowW(L"Minimal", L"Baseline", style, frame.left, frame.top, frame.right - frame.left,
+                    frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+  CreateWindowW(L"BUTTON", L"Copy into Clipboard", WS_CHILD | WS_VISIBLE, 48, 64, 137, 41, window,
+                nullptr, instance, nullptr);
   ShowWindow(window, SW_SHOWNORMAL);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

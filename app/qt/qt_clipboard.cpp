@@ -52,7 +52,17 @@ bool Offer(QMimeData* data) {
 
 // Clearing takes the clipboard with no formats at all: whatever another program offered there
 // is gone, not merely forgotten by this one.
-bool QtClipboard::TryClear() { return Offer(new QMimeData); }
+//
+// Except on Wayland: there a program may set the selection once per input event (the
+// compositor refuses a second request with the same event's serial), and a clear would use up
+// that one chance, so the text that follows would be refused. Setting the text replaces every
+// format the selection had, which is what clearing first is for.
+bool QtClipboard::TryClear() {
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    return true;
+  }
+  return Offer(new QMimeData);
+}
 
 bool QtClipboard::TrySetText(std::string_view text) {
   auto* data = new QMimeData;

@@ -252,7 +252,16 @@ void App::Focus() const {
   XSync(D(), False);
 }
 
-void App::Key(const char* keysym, bool shift) const {
+void ScreenClick(int x, int y, int button) {
+  XTestFakeMotionEvent(D(), -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(D(), static_cast<unsigned>(button), True, CurrentTime);
+  XTestFakeButtonEvent(D(), static_cast<unsigned>(button), False, CurrentTime);
+  XSync(D(), False);
+}
+
+void App::Key(const char* keysym, bool shift) const { ScreenKey(keysym, shift); }
+
+void ScreenKey(const char* keysym, bool shift) {
   const KeyCode shift_code = XKeysymToKeycode(D(), XStringToKeysym("Shift_L"));
   const KeyCode code = XKeysymToKeycode(D(), XStringToKeysym(keysym));
   if (shift) {

@@ -137,6 +137,10 @@ class BellWatch {
   int rings_ = 0;
 };
 
+// Real input at screen coordinates, for windows that are not an App's.
+void ScreenClick(int x, int y, int button = 1);
+void ScreenKey(const char* keysym, bool shift = false);
+
 // Reads a window property as a list of 32-bit items (CARDINAL, ATOM, ...) or as text.
 std::vector<long> CardinalProperty(XWindow window, const char* name);
 std::string TextProperty(XWindow window, const char* name);

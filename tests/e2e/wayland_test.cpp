@@ -1,0 +1,151 @@
+// The program on Qt's Wayland platform, in a Weston compositor that runs inside this test's
+// X server (its x11 backend), so that real X input reaches it as Wayland input. Wayland lets
+// the compositor place the window, so the test finds it on the screen by its swatches. The
+// clipboard is read back with wl-paste.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/clipboard_tools.h"
+#include "tests/e2e/layout.h"
+#include "tests/e2e/x11_session.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+
+// A child process with extra environment, killed with its group at the end.
+class Child {
+ public:
+  Child(const std::string& command, const std::vector<std::string>& environment) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      for (const std::string& assignment : environment) {
+        const auto equals = assignment.find('=');
+        if (assignment.substr(equals + 1).empty()) {
+          unsetenv(assignment.substr(0, equals).c_str());
+        } else {
+          setenv(assignment.substr(0, equals).c_str(), assignment.substr(equals + 1).c_str(), 1);
+        }
+      }
+      execl("/bin/sh", "sh", "-c", ("exec " + command + " >/dev/null 2>&1").c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Child() {
+    kill(-pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+class WaylandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    XServer::Get();
+    char dir[] = "/tmp/hueplate-wayland-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    runtime_ = dir;
+    socket_ = "hueplate-" + std::to_string(getpid());
+    compositor_.emplace("weston --backend=x11-backend.so --socket=" + socket_ +
+                            " --width=1000 --height=740 --idle-time=0",
+                        std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_});
+    struct stat info {};
+    ASSERT_TRUE(WaitUntil([&] { return stat((runtime_ + "/" + socket_).c_str(), &info) == 0; },
+                          20000ms))
+        << "Weston did not start";
+    program_.emplace(Target().command, std::vector<std::string>{
+                                           "XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=" + socket_,
+                                           "QT_QPA_PLATFORM=wayland", "DISPLAY="});
+    ASSERT_TRUE(WaitUntil([&] { return Locate(); }, 20000ms)) << "the window did not show";
+  }
+  void TearDown() override {
+    program_.reset();
+    compositor_.reset();
+    Shell("rm -rf '" + runtime_ + "'");
+  }
+
+  // Finds the client area by its first three swatches, as the compositor placed it.
+  bool Locate() {
+    const Shot shot(0, 0, kScreenWidth, kScreenHeight);
+    const Rgb first = FromColorValue(kPalettes[0][0]);
+    const Rgb third = FromColorValue(kPalettes[0][2]);
+    for (int y = 0; y + 100 < kScreenHeight; ++y) {
+      for (int x = 0; x + 30 < kScreenWidth; ++x) {
+        if (shot.At(x, y) == first && shot.At(x + 8, y + 8) == Inverse(first) &&
+            shot.At(x, y + 32) == first && shot.At(x, y + 64) == third &&
+            shot.At(x - 1, y) != first && shot.At(x, y - 1) != first) {
+          left_ = x - 10;
+          top_ = y - 10;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  Rgb Pixel(int x, int y) const {
+    return Shot(left_ + x, top_ + y, 1, 1).At(left_ + x, top_ + y);
+  }
+  bool Marked(int swatch) const {
+    return Pixel(SwatchX(8), SwatchY(swatch, 8)) != Pixel(SwatchX(3), SwatchY(swatch, 3));
+  }
+  void Click(int x, int y) const { ScreenClick(left_ + x, top_ + y); }
+  std::optional<std::string> Paste(const std::string& type = "") const {
+    return Shell("XDG_RUNTIME_DIR='" + runtime_ + "' WAYLAND_DISPLAY='" + socket_ +
+                 "' timeout 5 wl-paste --no-newline" + (type.empty() ? "" : " --type '" + type + "'") +
+                 " 2>/dev/null");
+  }
+
+  std::string runtime_;
+  std::string socket_;
+  std::optional<Child> compositor_;
+  std::optional<Child> program_;
+  int left_ = 0, top_ = 0;
+};
+
+TEST_F(WaylandTest, CopiesExactlyTheCodeByClickAndByKey) {
+  // The compositor may still be showing the window in; clicking a swatch again is harmless.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        Click(SwatchX(12), SwatchY(5, 12));
+        return WaitUntil([&] { return Marked(5); }, 500ms);
+      },
+      10000ms));
+  Click(kClipX + 68, kClipY + 20);
+  ASSERT_TRUE(WaitUntil([&] { return Paste() == "\x06"; })) << "after a click on Clip";
+  // Every type on offer holds the one byte.
+  std::istringstream types(Shell("XDG_RUNTIME_DIR='" + runtime_ + "' WAYLAND_DISPLAY='" + socket_ +
+                                 "' timeout 5 wl-paste --list-types")
+                               .value_or(""));
+  int offered = 0;
+  for (std::string type; std::getline(types, type); ++offered) {
+    EXPECT_EQ(Paste(type), "\x06") << type;
+  }
+  EXPECT_GT(offered, 0);
+
+  // wl-paste takes the keyboard for a moment; a click on a swatch gives it back.
+  Click(SwatchX(12), SwatchY(2, 12));
+  ASSERT_TRUE(WaitUntil([&] { return Marked(2); }));
+  Shot(left_, top_, 220, 264).Save("wayland");
+  ScreenKey("c");
+  EXPECT_TRUE(WaitUntil([&] { return Paste() == "\x03"; })) << "after the c key";
+}
+
+}  // namespace
+}  // namespace e2e
