@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <string>
 
 #include "tests/e2e/clipboard_tools.h"
@@ -52,6 +53,22 @@ class CopyTest : public ::testing::Test {
   void ClickClip(int x = kClipWidth / 2, int y = kClipHeight / 2) {
     app_.Click(kClipX + x, kClipY + y);
   }
+  // Does `copy` and waits until the clipboard holds `code`. Under Wine the bridge between the
+  // Windows and the X clipboards takes in what an X client put on the clipboard a moment
+  // later, and may do so after the copy, bringing the old text back; there the copy is tried
+  // again until it is the last word.
+  bool Copies(const std::function<void()>& copy, const std::string& code) {
+    if (!Target().wine) {
+      copy();
+      return ClipboardHolds(code);
+    }
+    return WaitUntil(
+        [&] {
+          copy();
+          return WaitUntil([&] { return ReadSelection("UTF8_STRING") == code; }, 2000ms);
+        },
+        15000ms);
+  }
   bool ClipboardHolds(const std::string& code) {
     return WaitUntil([&] { return ReadSelection("UTF8_STRING") == code; });
   }
@@ -60,13 +77,11 @@ class CopyTest : public ::testing::Test {
 };
 
 TEST_F(CopyTest, ClickingClipCopiesTheSelectedSwatchsCode) {
-  ClickClip();  // nothing chosen yet: the first swatch
-  ASSERT_TRUE(ClipboardHolds(Code(0)));
+  ASSERT_TRUE(Copies([&] { ClickClip(); }, Code(0)));  // nothing chosen yet: the first swatch
   ExpectOnlyCodeOnClipboard(Code(0));
   for (const int swatch : {7, 3, 5}) {
     ClickSwatch(swatch);
-    ClickClip();
-    ASSERT_TRUE(ClipboardHolds(Code(swatch)));
+    ASSERT_TRUE(Copies([&] { ClickClip(); }, Code(swatch)));
     ExpectOnlyCodeOnClipboard(Code(swatch));
   }
 }
@@ -80,8 +95,7 @@ TEST_F(CopyTest, TheWholeOfClipCopiesInEitherPalette) {
   // The middle, the corners and the margin where the button never looks pressed.
   for (const Spot spot : {Spot{68, 20}, Spot{0, 0}, Spot{136, 40}, Spot{10, 20}, Spot{130, 3}}) {
     ASSERT_TRUE(PutOnSelection("before"));
-    ClickClip(spot.x, spot.y);
-    EXPECT_TRUE(ClipboardHolds(Code(2))) << spot.x << "," << spot.y;
+    EXPECT_TRUE(Copies([&] { ClickClip(spot.x, spot.y); }, Code(2))) << spot.x << "," << spot.y;
   }
   ExpectOnlyCodeOnClipboard(Code(2));
 }
@@ -90,20 +104,17 @@ TEST_F(CopyTest, TypingCOrCapitalCCopiesWhereverTheFocusIs) {
   ClickSwatch(5);  // the focus is on that swatch now
   app_.Focus();
   ASSERT_TRUE(PutOnSelection("before"));
-  app_.Type("c");
-  EXPECT_TRUE(ClipboardHolds(Code(5)));
+  EXPECT_TRUE(Copies([&] { app_.Type("c"); }, Code(5)));
 
   app_.Key("Tab");
   app_.Key("Tab");
   app_.Key("Tab");  // past Colors(7), onto the radio group
   ASSERT_TRUE(PutOnSelection("before"));
-  app_.Type("C");
-  EXPECT_TRUE(ClipboardHolds(Code(5)));
+  EXPECT_TRUE(Copies([&] { app_.Type("C"); }, Code(5)));
 
   app_.Key("Tab");  // onto Clip
   ASSERT_TRUE(PutOnSelection("before"));
-  app_.Type("c");
-  EXPECT_TRUE(ClipboardHolds(Code(5)));
+  EXPECT_TRUE(Copies([&] { app_.Type("c"); }, Code(5)));
   ExpectOnlyCodeOnClipboard(Code(5));
 }
 
@@ -119,13 +130,11 @@ TEST_F(CopyTest, OtherKeysCopyNothing) {
 
 TEST_F(CopyTest, WhateverWasThereBeforeIsGone) {
   ASSERT_TRUE(PutOnSelection(std::string(10000, 'a')));
-  ClickClip();
-  ASSERT_TRUE(ClipboardHolds(Code(0)));
+  ASSERT_TRUE(Copies([&] { ClickClip(); }, Code(0)));
   ExpectOnlyCodeOnClipboard(Code(0));
 
   ASSERT_TRUE(PutOnSelection("\x89PNG\r\n\x1a\n-not-really-a-picture", "image/png"));
-  ClickClip();
-  ASSERT_TRUE(ClipboardHolds(Code(0)));
+  ASSERT_TRUE(Copies([&] { ClickClip(); }, Code(0)));
   const std::vector<std::string> targets = ClipboardTargets();
   EXPECT_EQ(std::find(targets.begin(), targets.end(), "image/png"), targets.end());
   ExpectOnlyCodeOnClipboard(Code(0));
@@ -133,7 +142,7 @@ TEST_F(CopyTest, WhateverWasThereBeforeIsGone) {
 
 TEST_F(CopyTest, CopyingTwiceLeavesOneCharacter) {
   ClickSwatch(6);
-  ClickClip();
+  ASSERT_TRUE(Copies([&] { ClickClip(); }, Code(6)));
   ClickClip();
   app_.Focus();
   app_.Type("c");
@@ -144,19 +153,16 @@ TEST_F(CopyTest, CopyingTwiceLeavesOneCharacter) {
 
 TEST_F(CopyTest, ThePrimarySelectionIsLeftAlone) {
   ASSERT_TRUE(PutOnSelection("selected text", "UTF8_STRING", "primary"));
-  ClickClip();
-  ASSERT_TRUE(ClipboardHolds(Code(0)));
+  ASSERT_TRUE(Copies([&] { ClickClip(); }, Code(0)));
   EXPECT_EQ(ReadSelection("UTF8_STRING", "primary"), "selected text");
 }
 
 TEST_F(CopyTest, AnotherProgramMayTakeTheClipboardOver) {
-  ClickClip();
-  ASSERT_TRUE(ClipboardHolds(Code(0)));
+  ASSERT_TRUE(Copies([&] { ClickClip(); }, Code(0)));
   ASSERT_TRUE(PutOnSelection("someone else's"));
   EXPECT_TRUE(app_.Running());
   ClickSwatch(3);
-  ClickClip();
-  EXPECT_TRUE(ClipboardHolds(Code(3)));
+  EXPECT_TRUE(Copies([&] { ClickClip(); }, Code(3)));
   ExpectOnlyCodeOnClipboard(Code(3));
 }
 

@@ -67,12 +67,13 @@ class WaylandTest : public ::testing::Test {
                             " --width=1000 --height=740 --idle-time=0",
                         std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_});
     struct stat info {};
-    ASSERT_TRUE(WaitUntil([&] { return stat((runtime_ + "/" + socket_).c_str(), &info) == 0; },
-                          20000ms))
+    ASSERT_TRUE(
+        WaitUntil([&] { return stat((runtime_ + "/" + socket_).c_str(), &info) == 0; }, 20000ms))
         << "Weston did not start";
-    program_.emplace(Target().command, std::vector<std::string>{
-                                           "XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=" + socket_,
-                                           "QT_QPA_PLATFORM=wayland", "DISPLAY="});
+    program_.emplace(
+        Target().command,
+        std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=" + socket_,
+                                 "QT_QPA_PLATFORM=wayland", "DISPLAY="});
     ASSERT_TRUE(WaitUntil([&] { return Locate(); }, 20000ms)) << "the window did not show";
   }
   void TearDown() override {
@@ -99,17 +100,15 @@ class WaylandTest : public ::testing::Test {
     }
     return false;
   }
-  Rgb Pixel(int x, int y) const {
-    return Shot(left_ + x, top_ + y, 1, 1).At(left_ + x, top_ + y);
-  }
+  Rgb Pixel(int x, int y) const { return Shot(left_ + x, top_ + y, 1, 1).At(left_ + x, top_ + y); }
   bool Marked(int swatch) const {
     return Pixel(SwatchX(8), SwatchY(swatch, 8)) != Pixel(SwatchX(3), SwatchY(swatch, 3));
   }
   void Click(int x, int y) const { ScreenClick(left_ + x, top_ + y); }
   std::optional<std::string> Paste(const std::string& type = "") const {
     return Shell("XDG_RUNTIME_DIR='" + runtime_ + "' WAYLAND_DISPLAY='" + socket_ +
-                 "' timeout 5 wl-paste --no-newline" + (type.empty() ? "" : " --type '" + type + "'") +
-                 " 2>/dev/null");
+                 "' timeout 5 wl-paste --no-newline" +
+                 (type.empty() ? "" : " --type '" + type + "'") + " 2>/dev/null");
   }
 
   std::string runtime_;
@@ -139,12 +138,19 @@ TEST_F(WaylandTest, CopiesExactlyTheCodeByClickAndByKey) {
   }
   EXPECT_GT(offered, 0);
 
-  // wl-paste takes the keyboard for a moment; a click on a swatch gives it back.
+  // wl-paste takes the keyboard for a moment, so a key typed while it runs goes to it; a click
+  // on a swatch gives the keyboard back, and a key lost that way is typed again.
   Click(SwatchX(12), SwatchY(2, 12));
   ASSERT_TRUE(WaitUntil([&] { return Marked(2); }));
   Shot(left_, top_, 220, 264).Save("wayland");
-  ScreenKey("c");
-  EXPECT_TRUE(WaitUntil([&] { return Paste() == "\x03"; })) << "after the c key";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        Click(SwatchX(12), SwatchY(2, 12));
+        ScreenKey("c");
+        return WaitUntil([&] { return Paste() == "\x03"; }, 1500ms);
+      },
+      15000ms))
+      << "after the c key";
 }
 
 }  // namespace
