@@ -7,7 +7,7 @@
 // the selection mark and the copy button's shading, for the others their button's face.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <signal.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 

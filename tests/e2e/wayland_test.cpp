@@ -3,10 +3,10 @@
 // the compositor place the window, so the test finds it on the screen by its swatches. The
 // clipboard is read back with wl-paste.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <cstdlib>
 #include <optional>
