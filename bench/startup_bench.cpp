@@ -7,9 +7,9 @@
 // the selection mark and the copy button's shading, for the others their button's face.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <chrono>

@@ -32,13 +32,17 @@ TEST(RobustnessTest, AClipboardTakenRightAfterACopyStaysTaken) {
   App app;
   ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
   ASSERT_TRUE(WaitForClipboardBridge(app));
+  // Every round copies another code, none of them the bridge check's: a copy seen on the
+  // clipboard is this round's.
+  app.Click(SwatchX(12), SwatchY(1, 12));
+  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 1); }));
   for (int round = 0; round < 5; ++round) {
     ASSERT_TRUE(PutOnSelection("before"));
     app.Click(kClipX + 68, kClipY + 20);
-    const std::string code(1, static_cast<char>(round + 1));  // the swatch marked before
+    const std::string code(1, static_cast<char>(round + 2));  // swatch round + 1's
     ASSERT_TRUE(WaitUntil([&] { return ReadSelection("UTF8_STRING") == code; }));
     ASSERT_TRUE(PutOnSelection("theirs " + std::to_string(round)));
-    const int swatch = 1 + round;
+    const int swatch = 2 + round;
     app.Click(SwatchX(12), SwatchY(swatch, 12));  // handled after the copy and the takeover
     ASSERT_TRUE(WaitUntil([&] { return Marked(app, swatch); }));
     EXPECT_EQ(ReadSelection("UTF8_STRING"), "theirs " + std::to_string(round));

@@ -127,6 +127,11 @@ TEST_F(WaylandTest, CopiesExactlyTheCodeByClickAndByKey) {
       },
       10000ms));
   Click(kClipX + 68, kClipY + 20);
+  // wl-paste takes the keyboard while it runs, and a program without it may not set the
+  // clipboard; so the click is known to be handled (a click after it has shown) before any
+  // paste.
+  Click(SwatchX(12), SwatchY(0, 12));
+  ASSERT_TRUE(WaitUntil([&] { return Marked(0); }));
   ASSERT_TRUE(WaitUntil([&] { return Paste() == "\x06"; })) << "after a click on Clip";
   // Every type on offer holds the one byte.
   std::istringstream types(Shell("XDG_RUNTIME_DIR='" + runtime_ + "' WAYLAND_DISPLAY='" + socket_ +
