@@ -13,13 +13,13 @@ namespace tk {
 enum class ControlKind { Surface, RadioButton, Label };
 enum class Border { None, FixedSingle };
 
-struct FontSpec {
+struct FontDesign {
   std::string_view face;  // the preferred family; a backend falls back to the nearest one
   float points = 8.25F;
   int weight = 400;  // 400 regular, 700 bold
 };
 
-struct ControlSpec {
+struct ControlDesign {
   std::string_view name;  // e.g. "Colors0", "Option11", "Clip"
   ControlKind kind = ControlKind::Surface;
   int left = 0, top = 0, width = 0, height = 0;  // twips, in the window's client area
@@ -27,22 +27,22 @@ struct ControlSpec {
   std::string_view accessible_name;
   std::optional<Color> back_color;  // none: the toolkit's default
   std::optional<Color> fore_color;  // none: the toolkit's default text colour
-  std::optional<FontSpec> font;     // none: the window's font
+  std::optional<FontDesign> font;   // none: the window's font
   Border border = Border::None;
   DrawMode draw_mode = DrawMode::CopyPen;
   bool value = false;  // radio buttons: selected when the window is created
   bool takes_focus = true;
 };
 
-struct WindowSpec {
+struct WindowDesign {
   std::string_view caption;
   int left = 0, top = 0, width = 0, height = 0;  // twips: the client area on the screen
   Color back_color = 0;
-  FontSpec font;                            // the window's default font for its controls
+  FontDesign font;                          // the window's default font for its controls
   const char* const* icon_small = nullptr;  // 16 x 16 XPM image
   const char* const* icon_large = nullptr;  // 32 x 32 XPM image
   // The controls in tab order: index i has tab index i and is control id i.
-  std::span<const ControlSpec> controls;
+  std::span<const ControlDesign> controls;
 };
 
 }  // namespace tk

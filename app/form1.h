@@ -23,7 +23,7 @@ enum Form1Control : int {
 };
 
 // The design of the window: caption, place, colours and the twelve controls.
-const tk::WindowSpec& Form1Design();
+const tk::WindowDesign& Form1Design();
 
 class Form1 final : public tk::EventSink {
  public:

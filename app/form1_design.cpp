@@ -10,71 +10,72 @@ namespace {
 
 constexpr tk::Color kBlack = 0x00000000;
 constexpr tk::Color kWhite = 0x00FFFFFF;
-constexpr tk::FontSpec kWindowFont{"MS Sans Serif", 8.25F, 400};
-constexpr tk::FontSpec kClipFont{"MS Sans Serif", 8.25F, 700};
+constexpr tk::FontDesign kWindowFont{"MS Sans Serif", 8.25F, 400};
+constexpr tk::FontDesign kClipFont{"MS Sans Serif", 8.25F, 700};
 
 // Swatch i stands 480 twips below swatch i - 1.
-constexpr tk::ControlSpec Swatch(std::string_view name, std::string_view spoken, int index) {
-  tk::ControlSpec spec;
-  spec.name = name;
-  spec.accessible_name = spoken;
-  spec.kind = tk::ControlKind::Surface;
-  spec.left = 120;
-  spec.top = 120 + 480 * index;
-  spec.width = 375;
-  spec.height = 375;
-  spec.border = tk::Border::FixedSingle;
-  spec.draw_mode = tk::DrawMode::Invert;
-  return spec;
+constexpr tk::ControlDesign Swatch(std::string_view name, std::string_view spoken, int index) {
+  tk::ControlDesign design;
+  design.name = name;
+  design.accessible_name = spoken;
+  design.kind = tk::ControlKind::Surface;
+  design.left = 120;
+  design.top = 120 + 480 * index;
+  design.width = 375;
+  design.height = 375;
+  design.border = tk::Border::FixedSingle;
+  design.draw_mode = tk::DrawMode::Invert;
+  return design;
 }
 
-constexpr tk::ControlSpec Caption(tk::ControlKind kind, std::string_view name,
-                                  std::string_view caption, int left, int top, int width,
-                                  int height) {
-  tk::ControlSpec spec;
-  spec.name = name;
-  spec.kind = kind;
-  spec.caption = caption;
-  spec.accessible_name = caption;
-  spec.left = left;
-  spec.top = top;
-  spec.width = width;
-  spec.height = height;
-  spec.back_color = kBlack;
-  spec.fore_color = kWhite;
-  return spec;
+constexpr tk::ControlDesign Caption(tk::ControlKind kind, std::string_view name,
+                                    std::string_view caption, int left, int top, int width,
+                                    int height) {
+  tk::ControlDesign design;
+  design.name = name;
+  design.kind = kind;
+  design.caption = caption;
+  design.accessible_name = caption;
+  design.left = left;
+  design.top = top;
+  design.width = width;
+  design.height = height;
+  design.back_color = kBlack;
+  design.fore_color = kWhite;
+  return design;
 }
 
-constexpr tk::ControlSpec Option(std::string_view name, std::string_view caption, int top,
-                                 bool selected) {
-  tk::ControlSpec spec = Caption(tk::ControlKind::RadioButton, name, caption, 840, top, 2175, 375);
-  spec.value = selected;
-  return spec;
+constexpr tk::ControlDesign Option(std::string_view name, std::string_view caption, int top,
+                                   bool selected) {
+  tk::ControlDesign design =
+      Caption(tk::ControlKind::RadioButton, name, caption, 840, top, 2175, 375);
+  design.value = selected;
+  return design;
 }
 
-constexpr tk::ControlSpec Label() {
-  tk::ControlSpec spec =
+constexpr tk::ControlDesign Label() {
+  tk::ControlDesign design =
       Caption(tk::ControlKind::Label, "Label1", "Invisible", 600, 3600, 1215, 255);
-  spec.takes_focus = false;
-  return spec;
+  design.takes_focus = false;
+  return design;
 }
 
-constexpr tk::ControlSpec ClipSurface() {
-  tk::ControlSpec spec;
-  spec.name = "Clip";
-  spec.accessible_name = "Copy into Clipboard";
-  spec.kind = tk::ControlKind::Surface;
-  spec.left = 720;
-  spec.top = 960;
-  spec.width = 2055;
-  spec.height = 615;
-  spec.back_color = kBlack;
-  spec.font = kClipFont;
-  return spec;
+constexpr tk::ControlDesign ClipSurface() {
+  tk::ControlDesign design;
+  design.name = "Clip";
+  design.accessible_name = "Copy into Clipboard";
+  design.kind = tk::ControlKind::Surface;
+  design.left = 720;
+  design.top = 960;
+  design.width = 2055;
+  design.height = 615;
+  design.back_color = kBlack;
+  design.font = kClipFont;
+  return design;
 }
 
 // In tab order; the index is the control id of form1.h.
-constexpr std::array<tk::ControlSpec, kControlCount> kControls{
+constexpr std::array<tk::ControlDesign, kControlCount> kControls{
     Swatch("Colors0", "Colour code 1", 0),
     Swatch("Colors1", "Colour code 2", 1),
     Swatch("Colors2", "Colour code 3", 2),
@@ -91,8 +92,8 @@ constexpr std::array<tk::ControlSpec, kControlCount> kControls{
 
 }  // namespace
 
-const tk::WindowSpec& Form1Design() {
-  static const tk::WindowSpec spec{
+const tk::WindowDesign& Form1Design() {
+  static const tk::WindowDesign design{
       .caption = "Hueplate",
       .left = 2625,
       .top = 1695,
@@ -104,5 +105,5 @@ const tk::WindowSpec& Form1Design() {
       .icon_large = hueplate_32_xpm,
       .controls = kControls,
   };
-  return spec;
+  return design;
 }

@@ -117,9 +117,9 @@ int main(int argc, char** argv) {
   const int runs = std::stoi(argv[1]);
   std::vector<std::pair<std::string, Result>> results;
   for (int i = 2; i + 1 < argc; i += 2) {
-    const std::string spec = argv[i];
-    const std::string name = spec.substr(0, spec.find('='));
-    results.emplace_back(name, Measure(spec.substr(spec.find('=') + 1), argv[i + 1], runs));
+    const std::string argument = argv[i];
+    const std::string name = argument.substr(0, argument.find('='));
+    results.emplace_back(name, Measure(argument.substr(argument.find('=') + 1), argv[i + 1], runs));
   }
   const Result& base = results.back().second;  // the last one is the baseline
   std::printf("%-22s %14s %10s %14s %12s\n", "program", "first frame", "ratio", "resident",

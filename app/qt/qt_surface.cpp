@@ -8,14 +8,14 @@
 
 namespace tk::qt {
 
-QtSurface::QtSurface(QWidget* parent, const ControlSpec& spec, int id, EventRelay& relay,
+QtSurface::QtSurface(QWidget* parent, const ControlDesign& design, int id, EventRelay& relay,
                      const QFont& font)
-    : QWidget(parent), border_(spec.border), id_(id), relay_(relay) {
-  setObjectName(QString::fromLatin1(spec.name.data(), static_cast<int>(spec.name.size())));
-  setAccessibleName(Latin1(spec.accessible_name));
-  setGeometry(TwipsRect(spec.left, spec.top, spec.width, spec.height));
+    : QWidget(parent), border_(design.border), id_(id), relay_(relay) {
+  setObjectName(QString::fromLatin1(design.name.data(), static_cast<int>(design.name.size())));
+  setAccessibleName(Latin1(design.accessible_name));
+  setGeometry(TwipsRect(design.left, design.top, design.width, design.height));
   setFont(font);
-  setFocusPolicy(spec.takes_focus ? Qt::StrongFocus : Qt::NoFocus);
+  setFocusPolicy(design.takes_focus ? Qt::StrongFocus : Qt::NoFocus);
   setMouseTracking(true);
   // We paint every pixel ourselves; Qt need not fill anything first.
   setAttribute(Qt::WA_OpaquePaintEvent);

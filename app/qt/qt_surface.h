@@ -17,7 +17,8 @@ struct EventRelay {
 
 class QtSurface final : public QWidget, public SurfacePixels {
  public:
-  QtSurface(QWidget* parent, const ControlSpec& spec, int id, EventRelay& relay, const QFont& font);
+  QtSurface(QWidget* parent, const ControlDesign& design, int id, EventRelay& relay,
+            const QFont& font);
 
   // Width of the border on each side, in logical pixels.
   int BorderWidth() const { return border_ == Border::FixedSingle ? 2 : 0; }

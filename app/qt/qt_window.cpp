@@ -17,21 +17,21 @@ namespace tk::qt {
 namespace {
 
 // The preferred face first, then bold sans faces with the same metrics, then any sans.
-QFont FontFor(const FontSpec& spec) {
+QFont FontFor(const FontDesign& design) {
   QFont font;
-  font.setFamilies({Latin1(spec.face), QStringLiteral("Microsoft Sans Serif"),
+  font.setFamilies({Latin1(design.face), QStringLiteral("Microsoft Sans Serif"),
                     QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                     QStringLiteral("DejaVu Sans")});
   // Points at 96 logical dots per inch; high-DPI scaling applies on top.
-  font.setPixelSize(static_cast<int>(std::lround(spec.points * 96.0F / 72.0F)));
-  font.setWeight(spec.weight >= 700 ? QFont::Bold : QFont::Normal);
+  font.setPixelSize(static_cast<int>(std::lround(design.points * 96.0F / 72.0F)));
+  font.setWeight(design.weight >= 700 ? QFont::Bold : QFont::Normal);
   return font;
 }
 
-QPalette CaptionPalette(const ControlSpec& spec) {
+QPalette CaptionPalette(const ControlDesign& design) {
   QPalette palette;
-  palette.setColor(QPalette::Window, ToQColor(spec.back_color.value_or(0)));
-  palette.setColor(QPalette::WindowText, ToQColor(spec.fore_color.value_or(0)));
+  palette.setColor(QPalette::Window, ToQColor(design.back_color.value_or(0)));
+  palette.setColor(QPalette::WindowText, ToQColor(design.fore_color.value_or(0)));
   // The radio indicator: a light disc with a dark dot, visible on a black window.
   palette.setColor(QPalette::Base, Qt::white);
   palette.setColor(QPalette::Text, Qt::black);
@@ -56,38 +56,38 @@ struct QtWindow::Control {
   std::unique_ptr<QtRadio> radio;
 };
 
-QtWindow::QtWindow(const WindowSpec& spec)
+QtWindow::QtWindow(const WindowDesign& design)
     : form_(std::make_unique<FormWidget>(relay_)),
       style_(QStyleFactory::create(QStringLiteral("Fusion"))) {
-  Build(spec);
+  Build(design);
 }
 
 QtWindow::~QtWindow() = default;
 
-void QtWindow::Build(const WindowSpec& spec) {
+void QtWindow::Build(const WindowDesign& design) {
   QWidget* form = form_.get();
   form->setObjectName(QStringLiteral("Form1"));
-  form->setWindowTitle(Latin1(spec.caption));
+  form->setWindowTitle(Latin1(design.caption));
   form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                        Qt::WindowCloseButtonHint);
-  const QRect client = TwipsRect(spec.left, spec.top, spec.width, spec.height);
+  const QRect client = TwipsRect(design.left, design.top, design.width, design.height);
   form->setGeometry(client);
   form->setFixedSize(client.size());
   QPalette palette = form->palette();
-  palette.setColor(QPalette::Window, ToQColor(spec.back_color));
+  palette.setColor(QPalette::Window, ToQColor(design.back_color));
   form->setPalette(palette);
   form->setAutoFillBackground(true);
-  const QFont window_font = FontFor(spec.font);
+  const QFont window_font = FontFor(design.font);
   form->setFont(window_font);
   QIcon icon;
-  icon.addPixmap(QPixmap(spec.icon_small));
-  icon.addPixmap(QPixmap(spec.icon_large));
+  icon.addPixmap(QPixmap(design.icon_small));
+  icon.addPixmap(QPixmap(design.icon_large));
   form->setWindowIcon(icon);
 
   QWidget* previous = nullptr;
-  for (std::size_t id = 0; id < spec.controls.size(); ++id) {
-    const ControlSpec& c = spec.controls[id];
+  for (std::size_t id = 0; id < design.controls.size(); ++id) {
+    const ControlDesign& c = design.controls[id];
     const QFont font = c.font ? FontFor(*c.font) : window_font;
     auto control = std::make_unique<Control>();
     QWidget* widget = nullptr;

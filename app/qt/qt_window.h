@@ -20,7 +20,7 @@ namespace tk::qt {
 
 class QtWindow final : public QObject, public Window {
  public:
-  explicit QtWindow(const WindowSpec& spec);
+  explicit QtWindow(const WindowDesign& design);
   ~QtWindow() override;
   QtWindow(const QtWindow&) = delete;
   QtWindow& operator=(const QtWindow&) = delete;
@@ -40,7 +40,7 @@ class QtWindow final : public QObject, public Window {
 
  private:
   struct Control;
-  void Build(const WindowSpec& spec);
+  void Build(const WindowDesign& design);
   void Redraw();
   bool PreviewKey(class QKeyEvent* event);
 

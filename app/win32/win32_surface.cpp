@@ -41,14 +41,14 @@ void Win32Surface::Register(HINSTANCE instance) {
   RegisterClassExW(&wc);
 }
 
-Win32Surface::Win32Surface(HWND parent, const ControlSpec& spec, int id, EventRelay& relay)
-    : spec_(spec), id_(id), relay_(relay) {
+Win32Surface::Win32Surface(HWND parent, const ControlDesign& design, int id, EventRelay& relay)
+    : design_(design), id_(id), relay_(relay) {
   DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_GROUP;
-  if (spec.takes_focus) {
+  if (design.takes_focus) {
     style |= WS_TABSTOP;
   }
   // Screen readers speak the window text.
-  hwnd_ = CreateWindowExW(0, kClassName, Widen(spec.accessible_name).c_str(), style, 0, 0, 1, 1,
+  hwnd_ = CreateWindowExW(0, kClassName, Widen(design.accessible_name).c_str(), style, 0, 0, 1, 1,
                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + id)),
                           GetModuleHandleW(nullptr), static_cast<BaseWindow*>(this));
 }
@@ -68,7 +68,7 @@ void Win32Surface::ReleaseStore() {
 
 void Win32Surface::SetScale(int dpi, HFONT font) {
   dpi_ = dpi;
-  SetWindowPos(hwnd_, nullptr, MulDiv(spec_.left, dpi, 1440), MulDiv(spec_.top, dpi, 1440),
+  SetWindowPos(hwnd_, nullptr, MulDiv(design_.left, dpi, 1440), MulDiv(design_.top, dpi, 1440),
                Device(OuterSize().width), Device(OuterSize().height),
                SWP_NOZORDER | SWP_NOACTIVATE);
   ReleaseStore();
@@ -90,15 +90,15 @@ void Win32Surface::SetScale(int dpi, HFONT font) {
 }
 
 // Sizes in logical pixels (96 to the inch) come from the design; the border is two of them.
-PixelSize Win32Surface::OuterSize() const { return {spec_.width / 15, spec_.height / 15}; }
+PixelSize Win32Surface::OuterSize() const { return {design_.width / 15, design_.height / 15}; }
 
 PixelSize Win32Surface::InnerSize() const {
-  const int border = spec_.border == Border::FixedSingle ? 2 : 0;
+  const int border = design_.border == Border::FixedSingle ? 2 : 0;
   return {OuterSize().width - 2 * border, OuterSize().height - 2 * border};
 }
 
 int Win32Surface::BorderDevice() const {
-  return spec_.border == Border::FixedSingle ? Device(2) : 0;
+  return design_.border == Border::FixedSingle ? Device(2) : 0;
 }
 
 // Edges are scaled one by one, so rectangles that meet in logical pixels meet in device
@@ -167,7 +167,7 @@ void Win32Surface::OnButton(UINT message, WPARAM wparam, LPARAM lparam) {
   const float y = ToTwips(GET_Y_LPARAM(lparam));
   const std::int16_t button = ButtonOf(message);
   if (IsPress(message)) {
-    if (spec_.takes_focus) {
+    if (design_.takes_focus) {
       SetFocus(hwnd_);
     }
     SetCapture(hwnd_);  // every move and the release come here until all buttons are up

@@ -21,7 +21,7 @@ class Win32Surface final : public SurfacePixels, public BaseWindow {
   static constexpr const wchar_t* kClassName = L"HueplateSurface";
   static void Register(HINSTANCE instance);
 
-  Win32Surface(HWND parent, const ControlSpec& spec, int id, EventRelay& relay);
+  Win32Surface(HWND parent, const ControlDesign& design, int id, EventRelay& relay);
   ~Win32Surface() override;
 
   HWND Handle() const { return hwnd_; }
@@ -47,7 +47,7 @@ class Win32Surface final : public SurfacePixels, public BaseWindow {
   float ToTwips(int device) const;
   void ReleaseStore();
 
-  const ControlSpec& spec_;
+  const ControlDesign& design_;
   int id_;
   EventRelay& relay_;
   int dpi_ = 96;

@@ -29,24 +29,25 @@ class Win32Radio final : public RadioButton {
 };
 
 // Points at the monitor's dots per inch, as a GDI font of that pixel height.
-HFONT MakeFont(const FontSpec& spec, int dpi) {
-  const int height = -static_cast<int>(std::lround(spec.points * static_cast<float>(dpi) / 72.0F));
-  return CreateFontW(height, 0, 0, 0, spec.weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
+HFONT MakeFont(const FontDesign& design, int dpi) {
+  const int height =
+      -static_cast<int>(std::lround(design.points * static_cast<float>(dpi) / 72.0F));
+  return CreateFontW(height, 0, 0, 0, design.weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_SWISS, Widen(spec.face).c_str());
+                     DEFAULT_PITCH | FF_SWISS, Widen(design.face).c_str());
 }
 
 }  // namespace
 
 struct Win32Window::Control {
-  const ControlSpec* spec = nullptr;
+  const ControlDesign* design = nullptr;
   HWND hwnd = nullptr;
   std::unique_ptr<Win32Surface> surface;
   std::unique_ptr<Canvas> canvas;
   std::unique_ptr<Win32Radio> radio;
 };
 
-Win32Window::Win32Window(const WindowSpec& spec) : spec_(spec) { Build(); }
+Win32Window::Win32Window(const WindowDesign& design) : design_(design) { Build(); }
 
 Win32Window::~Win32Window() {
   if (hwnd_ != nullptr && IsWindow(hwnd_) != 0) {
@@ -62,7 +63,7 @@ Win32Window::~Win32Window() {
 
 void Win32Window::Build() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  background_ = CreateSolidBrush(spec_.back_color);
+  background_ = CreateSolidBrush(design_.back_color);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = WindowProc;
@@ -77,17 +78,17 @@ void Win32Window::Build() {
   RegisterClassExW(&wc);
   Win32Surface::Register(instance);
 
-  hwnd_ = CreateWindowExW(0, kFormClass, Widen(spec_.caption).c_str(), kFormStyle, 0, 0, 100, 100,
+  hwnd_ = CreateWindowExW(0, kFormClass, Widen(design_.caption).c_str(), kFormStyle, 0, 0, 100, 100,
                           nullptr, nullptr, instance, static_cast<BaseWindow*>(this));
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(wc.hIcon));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(wc.hIconSm));
   clipboard_port_.SetOwner(hwnd_);
 
   bool previous_was_radio = false;
-  for (std::size_t id = 0; id < spec_.controls.size(); ++id) {
-    const ControlSpec& c = spec_.controls[id];
+  for (std::size_t id = 0; id < design_.controls.size(); ++id) {
+    const ControlDesign& c = design_.controls[id];
     auto control = std::make_unique<Control>();
-    control->spec = &c;
+    control->design = &c;
     const auto menu_id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + id));
     // Every control starts a group of its own but for radio buttons following one another.
     const bool radio = c.kind == ControlKind::RadioButton;
@@ -139,9 +140,9 @@ void Win32Window::ApplyScale(int dpi) {
   if (window_font_ != nullptr) {
     DeleteObject(window_font_);
   }
-  window_font_ = MakeFont(spec_.font, dpi);
+  window_font_ = MakeFont(design_.font, dpi);
   for (const auto& control : controls_) {
-    const ControlSpec& c = *control->spec;
+    const ControlDesign& c = *control->design;
     HFONT font = window_font_;
     if (c.font) {
       font = MakeFont(*c.font, dpi);
@@ -160,9 +161,9 @@ void Win32Window::ApplyScale(int dpi) {
 
 // The client area goes exactly where the design puts it; the frame comes around it.
 void Win32Window::PlaceWindow(const RECT* suggested) {
-  RECT frame{MulDiv(spec_.left, dpi_, 1440), MulDiv(spec_.top, dpi_, 1440),
-             MulDiv(spec_.left + spec_.width, dpi_, 1440),
-             MulDiv(spec_.top + spec_.height, dpi_, 1440)};
+  RECT frame{MulDiv(design_.left, dpi_, 1440), MulDiv(design_.top, dpi_, 1440),
+             MulDiv(design_.left + design_.width, dpi_, 1440),
+             MulDiv(design_.top + design_.height, dpi_, 1440)};
   AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, 0, static_cast<UINT>(dpi_));
   int left = frame.left;
   int top = frame.top;
@@ -206,7 +207,7 @@ int Win32Window::Run(EventSink& sink) {
   sink.Load();
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   for (const auto& control : controls_) {
-    if (control->spec->takes_focus) {
+    if (control->design->takes_focus) {
       SetFocus(control->hwnd);
       break;
     }
@@ -244,8 +245,8 @@ bool Win32Window::PreviewKey(MSG& msg) {
 LRESULT Win32Window::CaptionColours(HDC dc, HWND control) {
   for (const auto& c : controls_) {
     if (c->hwnd == control) {
-      SetTextColor(dc, c->spec->fore_color.value_or(0));
-      SetBkColor(dc, c->spec->back_color.value_or(spec_.back_color));
+      SetTextColor(dc, c->design->fore_color.value_or(0));
+      SetBkColor(dc, c->design->back_color.value_or(design_.back_color));
       break;
     }
   }

@@ -19,7 +19,7 @@ namespace tk::win32 {
 
 class Win32Window final : public Window, public BaseWindow {
  public:
-  explicit Win32Window(const WindowSpec& spec);
+  explicit Win32Window(const WindowDesign& design);
   ~Win32Window() override;
 
   Surface& SurfaceAt(int control) override;
@@ -37,7 +37,7 @@ class Win32Window final : public Window, public BaseWindow {
   bool PreviewKey(MSG& msg);
   LRESULT CaptionColours(HDC dc, HWND control);
 
-  const WindowSpec& spec_;
+  const WindowDesign& design_;
   HBRUSH background_ = nullptr;
   HFONT window_font_ = nullptr;
   std::vector<HFONT> fonts_;  // the controls' own fonts, at the current scale
