@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -63,8 +64,13 @@ class WaylandTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(dir), nullptr);
     runtime_ = dir;
     socket_ = "hueplate-" + std::to_string(getpid());
+    // No panel: its launcher would open a terminal for a click that Weston takes before it has
+    // seen the pointer arrive; no on-screen keyboard; no screen lock.
+    std::ofstream(runtime_ + "/weston.ini") << "[core]\nidle-time=0\n"
+                                               "[shell]\npanel-position=none\nlocking=false\n"
+                                               "[input-method]\npath=\n";
     compositor_.emplace("weston --backend=x11-backend.so --socket=" + socket_ +
-                            " --width=1000 --height=740 --idle-time=0",
+                            " --width=1000 --height=740 --config=" + runtime_ + "/weston.ini",
                         std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_});
     struct stat info {};
     ASSERT_TRUE(
@@ -120,12 +126,16 @@ class WaylandTest : public ::testing::Test {
 
 TEST_F(WaylandTest, CopiesExactlyTheCodeByClickAndByKey) {
   // The compositor may still be showing the window in; clicking a swatch again is harmless.
-  ASSERT_TRUE(WaitUntil(
+  const bool clicked = WaitUntil(
       [&] {
         Click(SwatchX(12), SwatchY(5, 12));
         return WaitUntil([&] { return Marked(5); }, 500ms);
       },
-      10000ms));
+      10000ms);
+  if (!clicked) {
+    Shot(0, 0, kScreenWidth, kScreenHeight).Save("wayland-screen");
+  }
+  ASSERT_TRUE(clicked) << "no click reached the window (screen in wayland-screen.ppm)";
   Click(kClipX + 68, kClipY + 20);
   // wl-paste takes the keyboard while it runs, and a program without it may not set the
   // clipboard; so the click is known to be handled (a click after it has shown) before any
