@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -96,23 +95,10 @@ bool HasSelectionOwner(const char* name) {
   return XGetSelectionOwner(display, XInternAtom(display, name, False)) != 0;
 }
 
-ClipboardManager::ClipboardManager(const char* mode) {
-  XServer::Get();
-  pid_ = fork();
-  if (pid_ == 0) {
-    execl(HUEPLATE_CLIPBOARD_MANAGER, HUEPLATE_CLIPBOARD_MANAGER, mode,
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
+ClipboardManager::ClipboardManager(const char* mode)
+    : process_(std::string(HUEPLATE_CLIPBOARD_MANAGER) + " " + mode) {
   if (!WaitUntil([] { return HasSelectionOwner("CLIPBOARD_MANAGER"); })) {
     throw std::runtime_error("the clipboard manager did not start");
-  }
-}
-
-ClipboardManager::~ClipboardManager() {
-  if (pid_ > 0) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
   }
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/x11_session.h"
+
 namespace e2e {
 
 // Runs a shell command in this test's X server; its output, or nullopt if it failed.
@@ -27,7 +29,6 @@ bool PutOnSelection(const std::string& data, const std::string& target = "UTF8_S
 // process, a moment after the window shows; a copy made before that never reaches X. Copies
 // with the c key until one arrives (the first swatch's code), so that the test starts from a
 // working bridge. Does nothing for a Linux build.
-class App;
 bool WaitForClipboardBridge(const App& app);
 
 // Whether some client owns the X selection named `name` (CLIPBOARD_MANAGER, ...).
@@ -38,12 +39,9 @@ bool HasSelectionOwner(const char* name);
 class ClipboardManager {
  public:
   explicit ClipboardManager(const char* mode);
-  ~ClipboardManager();
-  ClipboardManager(const ClipboardManager&) = delete;
-  ClipboardManager& operator=(const ClipboardManager&) = delete;
 
  private:
-  pid_t pid_ = -1;
+  Process process_;
 };
 
 }  // namespace e2e

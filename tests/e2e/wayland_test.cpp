@@ -4,9 +4,7 @@
 // clipboard is read back with wl-paste.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <csignal>
 
 #include <cstdlib>
 #include <fstream>
@@ -25,37 +23,6 @@ namespace {
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 
-// A child process with extra environment, killed with its group at the end.
-class Child {
- public:
-  Child(const std::string& command, const std::vector<std::string>& environment) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      setsid();
-      for (const std::string& assignment : environment) {
-        const auto equals = assignment.find('=');
-        if (assignment.substr(equals + 1).empty()) {
-          unsetenv(assignment.substr(0, equals).c_str());
-        } else {
-          setenv(assignment.substr(0, equals).c_str(), assignment.substr(equals + 1).c_str(), 1);
-        }
-      }
-      execl("/bin/sh", "sh", "-c", ("exec " + command + " >/dev/null 2>&1").c_str(),
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~Child() {
-    kill(-pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
- private:
-  pid_t pid_ = -1;
-};
-
 class WaylandTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,14 +37,15 @@ class WaylandTest : public ::testing::Test {
                                                "[shell]\npanel-position=none\nlocking=false\n"
                                                "[input-method]\npath=\n";
     compositor_.emplace("weston --backend=x11-backend.so --socket=" + socket_ +
-                            " --width=1000 --height=740 --config=" + runtime_ + "/weston.ini",
+                            " --width=1000 --height=740 --config=" + runtime_ +
+                            "/weston.ini >/dev/null 2>&1",
                         std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_});
     struct stat info {};
     ASSERT_TRUE(
         WaitUntil([&] { return stat((runtime_ + "/" + socket_).c_str(), &info) == 0; }, 20000ms))
         << "Weston did not start";
     program_.emplace(
-        Target().command,
+        Target().command + " >/dev/null 2>&1",
         std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=" + socket_,
                                  "QT_QPA_PLATFORM=wayland", "DISPLAY="});
     ASSERT_TRUE(WaitUntil([&] { return Locate(); }, 20000ms)) << "the window did not show";
@@ -119,8 +87,8 @@ class WaylandTest : public ::testing::Test {
 
   std::string runtime_;
   std::string socket_;
-  std::optional<Child> compositor_;
-  std::optional<Child> program_;
+  std::optional<Process> compositor_;
+  std::optional<Process> program_;
   int left_ = 0, top_ = 0;
 };
 

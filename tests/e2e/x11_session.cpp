@@ -194,6 +194,33 @@ void Shot::Save(const std::string& name) const {
   }
 }
 
+Process::Process(const std::string& command, const std::vector<std::string>& environment) {
+  XServer::Get();
+  pid_ = fork();
+  if (pid_ == 0) {
+    setsid();
+    for (const std::string& assignment : environment) {
+      const auto equals = assignment.find('=');
+      const std::string name = assignment.substr(0, equals);
+      const std::string value = assignment.substr(equals + 1);
+      if (value.empty()) {
+        unsetenv(name.c_str());
+      } else {
+        setenv(name.c_str(), value.c_str(), 1);
+      }
+    }
+    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+}
+
+Process::~Process() {
+  if (pid_ > 0) {
+    kill(-pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
 App::App(const std::string& other_command) {
   XServer::Get();
   const std::string command = "exec " + (other_command.empty() ? Command() : other_command);

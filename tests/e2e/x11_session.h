@@ -70,6 +70,19 @@ class Shot {
   std::vector<Rgb> pixels_;
 };
 
+// A helper process started by a shell command line in this test's X server, with extra
+// environment ("NAME=value"; "NAME=" removes NAME), killed with its process group at the end.
+class Process {
+ public:
+  explicit Process(const std::string& command, const std::vector<std::string>& environment = {});
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
 // The program under test, started fresh for each test and killed at the end if still running.
 class App {
  public:
