@@ -1,7 +1,6 @@
 // Start-up: the toolkit's application with Form1 as its one window, and nothing else.
-#include <QApplication>
-
 #include "app/form1.h"
+#include "app/qt/qt_startup.h"
 #include "app/qt/qt_window.h"
 
 int main(int argc, char** argv) {
@@ -9,7 +8,7 @@ int main(int argc, char** argv) {
   static char name[] = "hueplate";
   int toolkit_argc = 1;
   char* toolkit_argv[] = {argc > 0 ? argv[0] : name, nullptr};
-  const QApplication application(toolkit_argc, toolkit_argv);
+  const auto application = tk::qt::OpenApplication(toolkit_argc, toolkit_argv);
 
   tk::qt::QtWindow window(Form1Design());
   Form1 form(window);

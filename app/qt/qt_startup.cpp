@@ -1,0 +1,123 @@
+#include "app/qt/qt_startup.h"
+
+#include "app/qt/qt_selection_guard.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QString>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace tk::qt {
+
+namespace {
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+// One line, with the variables that chose the display, then out without a core: nothing of
+// the program has run yet, so there is nothing to hand over or save.
+[[noreturn]] void NoDisplay() {
+  std::string settings;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const std::string value = Variable(name);
+    if (!value.empty()) {
+      settings += (settings.empty() ? "" : ", ") + std::string(name) + "=" + value;
+    }
+  }
+  if (settings.empty()) {
+    settings = "DISPLAY is not set";
+  }
+  std::fprintf(stderr,
+               "hueplate: cannot open a display (%s); run it in a desktop session, or set "
+               "DISPLAY to a running X server or WAYLAND_DISPLAY to a running Wayland "
+               "compositor%s\n",
+               settings.c_str(),
+               Variable("QT_QPA_PLATFORM").empty() ? "" : " (or unset QT_QPA_PLATFORM)");
+  std::fflush(stderr);
+  _exit(1);
+}
+
+// Asked for Wayland alone (no fallback in the list), a missing compositor is known before Qt
+// is started: the library underneath would otherwise print its own complaints first.
+bool WaylandAskedForButMissing() {
+  const std::string platform = Variable("QT_QPA_PLATFORM");
+  if (!platform.starts_with("wayland") || platform.find(';') != std::string::npos ||
+      !Variable("WAYLAND_SOCKET").empty()) {
+    return false;
+  }
+  std::string path = Variable("WAYLAND_DISPLAY");
+  if (path.empty()) {
+    path = "wayland-0";
+  }
+  if (path.front() != '/') {
+    const std::string runtime = Variable("XDG_RUNTIME_DIR");
+    if (runtime.empty()) {
+      return true;
+    }
+    path = runtime + "/" + path;
+  }
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) {
+    return true;
+  }
+  path.copy(address.sun_path, path.size());
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const bool reached =
+      fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  if (fd >= 0) {
+    close(fd);
+  }
+  return !reached;
+}
+
+// While Qt opens its platform, its messages wait here: when it fails they give way to the one
+// line above, and when it works they are passed on as they came.
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray category;
+  QString text;
+};
+std::vector<HeldMessage> held;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    NoDisplay();  // Qt's only fatal end while it starts: no platform could be opened
+  }
+  held.push_back({type, QByteArray(context.category), text});
+}
+
+}  // namespace
+
+std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
+  // Output goes to a terminal or a log that may be gone; a write there must not end us.
+  std::signal(SIGPIPE, SIG_IGN);
+  if (WaylandAskedForButMissing()) {
+    NoDisplay();
+  }
+  const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
+  auto application = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(previous);
+  for (const HeldMessage& message : held) {
+    const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+    qt_message_output(message.type, context, message.text);
+  }
+  held.clear();
+  // Outlives the application: the clipboard is handed to a clipboard manager as it goes.
+  static SelectionRequestGuard guard;
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    application->installNativeEventFilter(&guard);
+  }
+  return application;
+}
+
+}  // namespace tk::qt

@@ -1,0 +1,14 @@
+// Opening the toolkit: the application object on a display, or one plain line saying why there
+// is none.
+#pragma once
+
+#include <QApplication>
+#include <memory>
+
+namespace tk::qt {
+
+// The application on the platform Qt picks. When no display can be opened it prints
+// "hueplate: cannot open a display (...)" with what to set, and ends the program with status 1.
+std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv);
+
+}  // namespace tk::qt

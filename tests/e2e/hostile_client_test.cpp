@@ -1,0 +1,177 @@
+// Other X clients asking for the clipboard in malformed ways while the program owns it: the
+// program answers or refuses each request and stays alive, quiet and exact.
+#include <gtest/gtest.h>
+
+// After GoogleTest: Xlib's macros (None, ...) would break its headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/clipboard_tools.h"
+#include "tests/e2e/layout.h"
+#include "tests/e2e/x11_session.h"
+
+namespace e2e {
+namespace {
+
+Display* D() { return XServer::Get().display(); }
+Atom A(const char* name) { return XInternAtom(D(), name, False); }
+
+// A client window that asks the clipboard's owner for conversions, as a paste target does.
+class Requestor {
+ public:
+  Requestor() : window_(XCreateSimpleWindow(D(), DefaultRootWindow(D()), 0, 0, 1, 1, 0, 0, 0)) {}
+  ~Requestor() { XDestroyWindow(D(), window_); }
+  Requestor(const Requestor&) = delete;
+  Requestor& operator=(const Requestor&) = delete;
+
+  // A MULTIPLE request whose property holds `atoms` (target, property, target, ...).
+  void AskMultiple(const std::vector<Atom>& atoms) const {
+    const Atom property = A("HUEPLATE_TEST_MULTIPLE");
+    if (atoms.empty()) {
+      XDeleteProperty(D(), window_, property);
+    } else {
+      XChangeProperty(D(), window_, property, A("ATOM_PAIR"), 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(atoms.data()),
+                      static_cast<int>(atoms.size()));
+    }
+    Ask(A("MULTIPLE"), property);
+  }
+  void Ask(Atom target, Atom property) const {
+    XConvertSelection(D(), A("CLIPBOARD"), target, property, window_, CurrentTime);
+  }
+
+  // The property named by the owner's answer (None: refused); nullopt when none came.
+  std::optional<Atom> Answer() const {
+    XSync(D(), False);
+    std::optional<Atom> property;
+    WaitUntil([&] {
+      XEvent event;
+      if (XCheckTypedWindowEvent(D(), window_, SelectionNotify, &event) == True) {
+        property = event.xselection.property;
+      }
+      return property.has_value();
+    });
+    return property;
+  }
+  // The text in `property`, as the owner wrote it.
+  std::string Read(Atom property) const {
+    return TextProperty(window_, XGetAtomName(D(), property));
+  }
+  std::vector<long> Items(const char* property) const {
+    return CardinalProperty(window_, property);
+  }
+  XWindow window() const { return window_; }
+
+ private:
+  XWindow window_;
+};
+
+class HostileClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Target().wine) {
+      GTEST_SKIP() << "under Wine the X clipboard is Wine's, not the program's";
+    }
+    app_.emplace(Target().command + " 2>" + log_);
+    ASSERT_TRUE(WaitUntil([&] { return MarkPixel(*app_, 0) != PlainPixel(*app_, 0); }));
+    app_->Click(SwatchX(12), SwatchY(4, 12));
+    app_->Click(kClipX + 68, kClipY + 20);
+    ASSERT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x05"; }));
+  }
+  void TearDown() override { std::remove(log_.c_str()); }
+
+  // Alive, answering and exact: a fresh copy arrives whole.
+  void ExpectStillExact() {
+    ASSERT_TRUE(app_->Running()) << "the program died";
+    app_->Click(SwatchX(12), SwatchY(6, 12));
+    app_->Focus();
+    app_->Type("c");
+    EXPECT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x07"; }));
+    EXPECT_EQ(ReadSelection("STRING"), "\x07");
+  }
+  long LoggedLines() const {
+    std::ifstream log(log_);
+    return std::count(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>(), '\n');
+  }
+
+  std::string log_ = "/tmp/hueplate-hostile-" + std::to_string(getpid()) + ".log";
+  std::optional<App> app_;
+};
+
+// A well-formed MULTIPLE still gets every pair converted.
+TEST_F(HostileClientTest, AWellFormedMultipleIsAnswered) {
+  const Requestor requestor;
+  requestor.AskMultiple({A("UTF8_STRING"), A("HUEPLATE_ONE"), A("STRING"), A("HUEPLATE_TWO")});
+  const std::optional<Atom> answer = requestor.Answer();
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(*answer, A("HUEPLATE_TEST_MULTIPLE"));
+  EXPECT_EQ(requestor.Read(A("HUEPLATE_ONE")), "\x05");
+  EXPECT_EQ(requestor.Read(A("HUEPLATE_TWO")), "\x05");
+}
+
+struct Malformed {
+  const char* name;
+  std::vector<const char*> atoms;  // the MULTIPLE property's content, `repeat` times over;
+  int repeat = 1;                  // nothing at all: no property
+};
+void PrintTo(const Malformed& m, std::ostream* out) { *out << m.name; }
+
+class MalformedMultipleTest : public HostileClientTest,
+                              public ::testing::WithParamInterface<Malformed> {};
+
+// Each request is refused (property None), thousands of them kill nothing, and the next copy
+// is exact.
+TEST_P(MalformedMultipleTest, IsRefusedAndHarmsNothing) {
+  const Malformed& m = GetParam();
+  std::vector<Atom> atoms;
+  for (int i = 0; i < m.repeat; ++i) {
+    for (const char* name : m.atoms) {
+      atoms.push_back(A(name));
+    }
+  }
+  const Requestor requestor;
+  requestor.AskMultiple(atoms);
+  EXPECT_EQ(requestor.Answer(), std::optional<Atom>(None));
+  for (int i = 0; i < 2000; ++i) {
+    requestor.Ask(A("MULTIPLE"), A("HUEPLATE_TEST_MULTIPLE"));
+  }
+  XSync(D(), False);
+  ExpectStillExact();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, MalformedMultipleTest,
+    ::testing::Values(Malformed{"OddAtomCount", {"UTF8_STRING", "HUEPLATE_ONE", "TARGETS"}},
+                      Malformed{"SingleAtom", {"UTF8_STRING"}}, Malformed{"NoProperty", {}},
+                      Malformed{"HugeOddCount", {"UTF8_STRING", "HUEPLATE_ONE", "STRING"}, 50001},
+                      Malformed{"HugeCount", {"UTF8_STRING", "HUEPLATE_ONE"}, 100000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Requests naming atoms that do not exist, selections the program does not hold, windows that
+// are gone: each is refused without a word on the program's error output.
+TEST_F(HostileClientTest, AFloodOfBogusRequestsIsAnsweredQuietly) {
+  const Requestor requestor;
+  const Atom bogus = 0x3FFFFFF0;  // no atom has that number
+  for (int i = 0; i < 5000; ++i) {
+    requestor.Ask(bogus, A("HUEPLATE_ONE"));
+    requestor.Ask(A("UTF8_STRING"), bogus);
+    requestor.AskMultiple({A("UTF8_STRING"), bogus});
+    requestor.AskMultiple({bogus, A("HUEPLATE_ONE")});
+  }
+  XSync(D(), False);
+  ExpectStillExact();
+  EXPECT_LE(LoggedLines(), 5) << "the program complained about other clients' requests";
+}
+
+}  // namespace
+}  // namespace e2e
