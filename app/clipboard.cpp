@@ -8,31 +8,41 @@ bool PatientClipboard::Retry(Attempt attempt) {
     if (attempt()) {
       return true;
     }
+    retrying_ = true;  // what the window handles now may ask for another copy
     port_.Pause(kPause);
+    retrying_ = false;
   }
   return attempt();
 }
 
-// A copy is a Clear followed by a SetText; when both fail the alert sounds once.
-void PatientClipboard::Alert() {
-  if (!alerted_) {
-    port_.Alert();
-    alerted_ = true;
-  }
-}
-
+// A clear that fails is no failure of the copy: setting the text replaces every format too.
+// Asked for while a copy retries, the clear is that copy's.
 void PatientClipboard::Clear() {
-  alerted_ = false;
-  if (!Retry([this] { return port_.TryClear(); })) {
-    Alert();
+  if (retrying_) {
+    return;
   }
+  newer_text_.reset();
+  Retry([this] { return port_.TryClear(); });
 }
 
+// The alert means that the text did not land, so it sounds only then, and once for all the
+// copies that joined this one.
 void PatientClipboard::SetText(std::string_view text) {
-  if (!Retry([this, text] { return port_.TrySetText(text); })) {
-    Alert();
+  if (retrying_) {
+    newer_text_ = std::string(text);
+    return;
   }
-  alerted_ = false;
+  std::string wanted(text);
+  const bool landed = Retry([this, &wanted] {
+    if (newer_text_) {
+      wanted = *newer_text_;
+      newer_text_.reset();
+    }
+    return port_.TrySetText(wanted);
+  });
+  if (!landed) {
+    port_.Alert();
+  }
 }
 
 }  // namespace tk

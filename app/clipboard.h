@@ -2,11 +2,17 @@
 //
 // Another program may hold the clipboard for a moment (on Windows it is locked while anyone has
 // it open). A copy must then neither fail silently nor freeze the window, so each operation is
-// tried again for a short while, with the window kept alive between tries, and when it still
-// fails the platform's alert sounds: the user hears that nothing was copied.
+// tried again for a short while, with the window kept alive between tries, and when the text
+// still has not landed the platform's alert sounds: the user hears that nothing was copied.
+//
+// The window answers the user between tries, so more copies may be asked for meanwhile. They
+// join the copy that is retrying: its next try puts the newest text, it keeps to its own time,
+// and it sounds at most one alert for all of them.
 #pragma once
 
 #include <chrono>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/toolkit.h"
@@ -19,7 +25,7 @@ class ClipboardPort {
   virtual ~ClipboardPort() = default;
   virtual bool TryClear() = 0;                         // true when every format is gone
   virtual bool TrySetText(std::string_view text) = 0;  // true when the clipboard holds it
-  // Waits, handling the window's events meanwhile (drawing, not user input).
+  // Waits, handling the window's events meanwhile, user input included.
   virtual void Pause(std::chrono::milliseconds duration) = 0;
   virtual void Alert() = 0;  // the platform's standard alert sound
 };
@@ -38,10 +44,10 @@ class PatientClipboard final : public Clipboard {
  private:
   template <typename Attempt>
   bool Retry(Attempt attempt);
-  void Alert();
 
   ClipboardPort& port_;
-  bool alerted_ = false;  // the alert of this copy has sounded
+  bool retrying_ = false;                  // a copy is waiting between two tries
+  std::optional<std::string> newer_text_;  // the text of a copy asked for meanwhile
 };
 
 }  // namespace tk

@@ -70,7 +70,7 @@ bool QtClipboard::TrySetText(std::string_view text) {
   return Offer(data);
 }
 
-// User input waits until the pause is over, so no second copy starts inside this one.
+// The window answers the user meanwhile; a copy asked for now joins the one that waits.
 void QtClipboard::Pause(std::chrono::milliseconds duration) {
   QEventLoop loop;
   QTimer timer;
@@ -78,7 +78,7 @@ void QtClipboard::Pause(std::chrono::milliseconds duration) {
   timer.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
   timer.start(duration);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  loop.exec();
 }
 
 void QtClipboard::Alert() { QApplication::beep(); }

@@ -43,22 +43,19 @@ bool Win32Clipboard::TrySetText(std::string_view text) {
   return set;
 }
 
-// Handles the window's messages while waiting, except input: the window keeps drawing and
-// answering, and no second copy starts inside this one.
+// Handles the window's messages while waiting, input included: the window keeps drawing and
+// answering the user, and a copy asked for now joins the one that waits.
 void Win32Clipboard::Pause(std::chrono::milliseconds duration) {
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(duration.count());
-  constexpr UINT kNoInput = QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_TIMER;
   for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
-    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), kNoInput, 0);
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), QS_ALLINPUT, 0);
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0,
-                        PM_REMOVE | PM_QS_PAINT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE) != 0) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) != 0) {
       if (msg.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(msg.wParam));  // for the main loop to see
         return;
       }
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
+      handle_(msg);
     }
   }
 }

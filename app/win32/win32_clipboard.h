@@ -3,13 +3,21 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <utility>
+
 #include "app/clipboard.h"
 
 namespace tk::win32 {
 
 class Win32Clipboard final : public ClipboardPort {
  public:
-  void SetOwner(HWND owner) { owner_ = owner; }
+  // The window that owns what is copied, and how it handles a message taken off its queue
+  // (the body of its message loop), so that waiting between tries handles input as it does.
+  void SetOwner(HWND owner, std::function<void(MSG&)> handle) {
+    owner_ = owner;
+    handle_ = std::move(handle);
+  }
 
   bool TryClear() override;
   bool TrySetText(std::string_view text) override;
@@ -18,6 +26,7 @@ class Win32Clipboard final : public ClipboardPort {
 
  private:
   HWND owner_ = nullptr;
+  std::function<void(MSG&)> handle_;
 };
 
 }  // namespace tk::win32

@@ -82,7 +82,7 @@ void Win32Window::Build() {
                           nullptr, nullptr, instance, static_cast<BaseWindow*>(this));
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(wc.hIcon));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(wc.hIconSm));
-  clipboard_port_.SetOwner(hwnd_);
+  clipboard_port_.SetOwner(hwnd_, [this](MSG& msg) { HandleQueued(msg); });
 
   bool previous_was_radio = false;
   for (std::size_t id = 0; id < design_.controls.size(); ++id) {
@@ -215,18 +215,20 @@ int Win32Window::Run(EventSink& sink) {
   Redraw();
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (PreviewKey(msg)) {
-      continue;
-    }
-    // Tab, Shift+Tab and the arrow keys of the radio group, as in a dialog.
-    if (IsDialogMessageW(hwnd_, &msg) != 0) {
-      continue;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    HandleQueued(msg);
   }
   relay_.sink = nullptr;
   return static_cast<int>(msg.wParam);
+}
+
+// One message off the queue: the key preview first, then the dialog keys (Tab, Shift+Tab and
+// the arrow keys of the radio group), then the window or control it is for.
+void Win32Window::HandleQueued(MSG& msg) {
+  if (PreviewKey(msg) || IsDialogMessageW(hwnd_, &msg) != 0) {
+    return;
+  }
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
 }
 
 // Key preview: the window sees every character typed into it before the focused control does.

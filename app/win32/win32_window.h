@@ -34,6 +34,7 @@ class Win32Window final : public Window, public BaseWindow {
   void ApplyScale(int dpi);
   void PlaceWindow(const RECT* suggested);
   void Redraw();
+  void HandleQueued(MSG& msg);
   bool PreviewKey(MSG& msg);
   LRESULT CaptionColours(HDC dc, HWND control);
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 
 #include "tests/e2e/clipboard_tools.h"
@@ -14,44 +13,12 @@
 namespace e2e {
 namespace {
 
-struct HolderReport {
-  std::string final_text;  // UTF-16 code units in hex, as the helper prints them
-  long slowest_ms = -1;
-  int unanswered = -1;
-};
-
-// Runs the helper holding the clipboard for `hold_ms`, calls `during` once it holds it, and
-// reads its report when it is done.
-template <typename During>
-HolderReport HoldClipboard(int hold_ms, During during) {
-  const std::string command = Target().hold_clipboard + " " + std::to_string(hold_ms);
-  FILE* helper = popen(command.c_str(), "r");
-  EXPECT_NE(helper, nullptr);
-  HolderReport report;
-  char line[256];
-  bool holding = false;
-  while (std::fgets(line, sizeof line, helper) != nullptr) {
-    std::string text(line);
-    text.erase(text.find_last_not_of("\r\n") + 1);  // the helper's lines end Windows-style
-    if (!holding && text.starts_with("holding")) {
-      holding = true;
-      during();
-    } else if (text.starts_with("final")) {
-      report.final_text = text.substr(5);
-    } else {
-      std::sscanf(line, "slowest %ld", &report.slowest_ms);
-      std::sscanf(line, "unanswered %d", &report.unanswered);
-    }
-  }
-  EXPECT_EQ(pclose(helper), 0);
-  EXPECT_TRUE(holding) << "the helper never held the clipboard";
-  return report;
-}
-
 class ClipboardLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(Target().hold_clipboard.empty()) << "needs --hueplate-hold-clipboard";
+    if (Target().hold_clipboard.empty()) {
+      GTEST_SKIP() << "needs a Windows program to hold the clipboard (--hueplate-hold-clipboard)";
+    }
     ASSERT_TRUE(WaitUntil([&] { return MarkPixel(app_, 0) != PlainPixel(app_, 0); }));
     ASSERT_TRUE(WaitForClipboardBridge(app_));
     app_.Click(SwatchX(12), SwatchY(4, 12));
@@ -62,15 +29,22 @@ class ClipboardLockTest : public ::testing::Test {
   App app_;
 };
 
-TEST_F(ClipboardLockTest, AShortHoldOnlyDelaysTheCopy) {
+// A hold shorter than the copy's patience only delays it, with no alert: also one that outlasts
+// the clear's tries, where the text still lands.
+class ShortHoldTest : public ClipboardLockTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShortHoldTest, OnlyDelaysTheCopy) {
   BellWatch bell;
-  const HolderReport report = HoldClipboard(300, [&] { ClickClip(); });
+  const HolderReport report = HoldClipboard(GetParam(), [&] { ClickClip(); });
   EXPECT_EQ(report.final_text, " 0005");
   EXPECT_EQ(ReadSelection("UTF8_STRING"), "\x05");
   EXPECT_EQ(report.unanswered, 0);
   EXPECT_LT(report.slowest_ms, 250);
-  EXPECT_EQ(bell.Rings(), 0);
+  EXPECT_EQ(bell.Rings(), 0) << "the alert sounded although the code was copied";
 }
+
+INSTANTIATE_TEST_SUITE_P(Holds, ShortHoldTest, ::testing::Values(300, 700),
+                         [](const auto& info) { return std::to_string(info.param) + "ms"; });
 
 TEST_F(ClipboardLockTest, ALongHoldGivesUpWithTheAlertAndLeavesTheOldText) {
   BellWatch bell;

@@ -102,4 +102,32 @@ ClipboardManager::ClipboardManager(const char* mode)
   }
 }
 
+HolderReport HoldClipboard(int hold_ms, const std::function<void()>& during) {
+  const std::string command = Target().hold_clipboard + " " + std::to_string(hold_ms);
+  FILE* helper = popen(command.c_str(), "r");
+  if (helper == nullptr) {
+    throw std::runtime_error("cannot start " + command);
+  }
+  HolderReport report;
+  char line[256];
+  bool holding = false;
+  while (std::fgets(line, sizeof line, helper) != nullptr) {
+    std::string text(line);
+    text.erase(text.find_last_not_of("\r\n") + 1);  // the helper's lines end Windows-style
+    if (!holding && text.starts_with("holding")) {
+      holding = true;
+      during();
+    } else if (text.starts_with("final")) {
+      report.final_text = text.substr(5);
+    } else {
+      std::sscanf(line, "slowest %ld", &report.slowest_ms);
+      std::sscanf(line, "unanswered %d", &report.unanswered);
+    }
+  }
+  if (pclose(helper) != 0 || !holding) {
+    throw std::runtime_error("the helper never held the clipboard, or failed");
+  }
+  return report;
+}
+
 }  // namespace e2e

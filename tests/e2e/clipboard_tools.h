@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,17 @@ bool PutOnSelection(const std::string& data, const std::string& target = "UTF8_S
 // with the c key until one arrives (the first swatch's code), so that the test starts from a
 // working bridge. Does nothing for a Linux build.
 bool WaitForClipboardBridge(const App& app);
+
+// What the Windows helper that holds the clipboard open reports when it is done.
+struct HolderReport {
+  std::string final_text;  // UTF-16 code units in hex, as the helper prints them
+  long slowest_ms = -1;    // the window's slowest answer to a message meanwhile
+  int unanswered = -1;     // messages it left unanswered for 250 ms
+};
+
+// Runs the helper (--hueplate-hold-clipboard) holding the clipboard for `hold_ms`, calls
+// `during` once it holds it, and reads its report when it is done.
+HolderReport HoldClipboard(int hold_ms, const std::function<void()>& during);
 
 // Whether some client owns the X selection named `name` (CLIPBOARD_MANAGER, ...).
 bool HasSelectionOwner(const char* name);

@@ -1,8 +1,10 @@
-// The clipboard's retries: a busy clipboard is tried again with the window kept alive, and a
-// copy that still fails sounds the alert once.
+// The clipboard's retries: a busy clipboard is tried again with the window kept alive, a copy
+// whose text still has not landed sounds the alert once, and copies asked for while one
+// retries join it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@ class BusyPort final : public tk::ClipboardPort {
   std::vector<std::string> log;
   std::string text = "held by someone else";
   std::chrono::milliseconds paused{0};
+  std::function<void()> during_pause;  // what the window handles while the copy waits
 
   bool TryClear() override {
     log.emplace_back("clear");
@@ -43,6 +46,9 @@ class BusyPort final : public tk::ClipboardPort {
   void Pause(std::chrono::milliseconds duration) override {
     log.emplace_back("pause");
     paused += duration;
+    if (during_pause) {
+      during_pause();
+    }
   }
   void Alert() override { log.emplace_back("alert"); }
 
@@ -51,9 +57,9 @@ class BusyPort final : public tk::ClipboardPort {
   }
 };
 
-void Copy(tk::Clipboard& clipboard) {
+void Copy(tk::Clipboard& clipboard, const char* code = "\x05") {
   clipboard.Clear();
-  clipboard.SetText("\x05");
+  clipboard.SetText(code);
 }
 
 constexpr int kAttempts = tk::PatientClipboard::kAttempts;
@@ -81,23 +87,25 @@ struct FailureCase {
   const char* name;
   int busy_clears;
   int busy_sets;
-  const char* held_after;  // what the clipboard holds when the copy has given up
+  const char* held_after;  // what the clipboard holds when the copy is over
+  int alerts;              // 1 exactly when the code did not land
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class PatientClipboardFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
-// However it fails, the copy ends within its time, alerts exactly once and never leaves a
-// partly written text: the clipboard holds either the old text, nothing, or the new one.
-TEST_P(PatientClipboardFailureTest, GivesUpWithinASecondWithOneAlert) {
+// However it fails, the copy ends within its time, alerts only when the code is not on the
+// clipboard, and never leaves a partly written text: the clipboard holds the old text,
+// nothing, or the new one.
+TEST_P(PatientClipboardFailureTest, EndsWithinASecondAndAlertsOnlyWhenTheCodeIsMissing) {
   const FailureCase& c = GetParam();
   BusyPort port;
   port.busy_clears = c.busy_clears;
   port.busy_sets = c.busy_sets;
   tk::PatientClipboard clipboard(port);
   Copy(clipboard);
-  EXPECT_EQ(port.Count("alert"), 1);
+  EXPECT_EQ(port.Count("alert"), c.alerts);
   EXPECT_EQ(port.text, c.held_after);
   EXPECT_LE(port.paused, 1000ms);
   EXPECT_GE(port.paused, 400ms) << "gives the other program a fair chance";
@@ -109,12 +117,13 @@ TEST_P(PatientClipboardFailureTest, GivesUpWithinASecondWithOneAlert) {
   EXPECT_EQ(port.text, "\x05");
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, PatientClipboardFailureTest,
-                         ::testing::Values(FailureCase{"Locked", kAttempts, kAttempts,
-                                                       "held by someone else"},
-                                           FailureCase{"ClearedThenLost", 0, kAttempts, ""},
-                                           FailureCase{"TextStillArrives", kAttempts, 0, "\x05"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Failures, PatientClipboardFailureTest,
+    ::testing::Values(FailureCase{"Locked", kAttempts, kAttempts, "held by someone else", 1},
+                      FailureCase{"ClearedThenLost", 0, kAttempts, "", 1},
+                      FailureCase{"TextStillArrives", kAttempts, 0, "\x05", 0},
+                      FailureCase{"TextArrivesAtTheLastTry", kAttempts, kAttempts - 1, "\x05", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PatientClipboardTest, EachFailingCopyAlertsAgain) {
   BusyPort port;
@@ -125,6 +134,46 @@ TEST(PatientClipboardTest, EachFailingCopyAlertsAgain) {
     Copy(clipboard);
     EXPECT_EQ(port.Count("alert"), copy);
   }
+}
+
+// Copies asked for while one waits (the user pressing c again and again) join it: no try of
+// their own, no time of their own, and the newest code is the one that lands.
+TEST(PatientClipboardTest, CopiesAskedForWhileOneRetriesJoinIt) {
+  for (const int busy_clears : {0, 3}) {  // joining while it clears, and while it sets
+    BusyPort port;
+    port.busy_clears = busy_clears;
+    port.busy_sets = 3;
+    tk::PatientClipboard clipboard(port);
+    char newest = '\x01';
+    port.during_pause = [&] {
+      const std::string code(1, ++newest);
+      Copy(clipboard, code.c_str());
+    };
+    Copy(clipboard);
+    SCOPED_TRACE(busy_clears);
+    EXPECT_EQ(port.text, std::string(1, newest));
+    EXPECT_EQ(port.Count("clear"), busy_clears + 1);
+    EXPECT_EQ(port.Count("set"), 4);
+    EXPECT_EQ(port.Count("alert"), 0);
+  }
+}
+
+// A copy that gives up gives up once for everything that joined it: one alert, one second.
+TEST(PatientClipboardTest, ABurstOfCopiesThatFailsAlertsOnce) {
+  BusyPort port;
+  port.busy_clears = 1000;
+  port.busy_sets = 1000;
+  tk::PatientClipboard clipboard(port);
+  port.during_pause = [&] {
+    for (int i = 0; i < 3; ++i) {
+      Copy(clipboard, "\x02");
+    }
+  };
+  Copy(clipboard);
+  EXPECT_EQ(port.Count("alert"), 1);
+  EXPECT_LE(port.paused, 1000ms);
+  EXPECT_EQ(port.Count("clear") + port.Count("set"), 2 * kAttempts);
+  EXPECT_EQ(port.text, "held by someone else");
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+// Copies asked for faster than a busy clipboard lets them through: they join the one that
+// waits, the window answers the user all the while, and one failed burst alerts once.
+#include <gtest/gtest.h>
+
+// After GoogleTest: Xlib's macros (None, ...) would break its headers.
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/clipboard_tools.h"
+#include "tests/e2e/layout.h"
+#include "tests/e2e/x11_session.h"
+
+namespace e2e {
+namespace {
+
+// An X client that takes the clipboard back the moment anyone else has it, and always with a
+// later time than the program's last input, so the program's requests are refused.
+class ClipboardTaker {
+ public:
+  ClipboardTaker() : display_(XOpenDisplay(XServer::Get().name().c_str())) {
+    if (display_ == nullptr) {
+      throw std::runtime_error("cannot open the display");
+    }
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    clipboard_ = XInternAtom(display_, "CLIPBOARD", False);
+    Take();
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        if (XGetSelectionOwner(display_, clipboard_) != window_) {
+          lost_ = true;
+        }
+        Take();
+      }
+    });
+  }
+  ~ClipboardTaker() {
+    stop_ = true;
+    thread_.join();
+    XCloseDisplay(display_);
+  }
+  ClipboardTaker(const ClipboardTaker&) = delete;
+  ClipboardTaker& operator=(const ClipboardTaker&) = delete;
+
+  bool EverLost() const { return lost_; }  // someone else held it for a moment
+
+ private:
+  void Take() {
+    XSetSelectionOwner(display_, clipboard_, window_, CurrentTime);
+    XSync(display_, False);
+  }
+
+  Display* display_;
+  XWindow window_ = 0;
+  Atom clipboard_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> lost_{false};
+  std::thread thread_;
+};
+
+bool Marked(const App& app, int swatch) {
+  return MarkPixel(app, swatch) != PlainPixel(app, swatch);
+}
+
+// Keeps the clipboard busy while `during` runs: on Linux another X client, under Wine another
+// Windows program holding it open for three seconds. Returns whether a copy may have landed.
+bool WhileTheClipboardIsBusy(const std::function<void()>& during) {
+  if (Target().wine) {
+    HoldClipboard(3000, during);
+    return false;
+  }
+  const ClipboardTaker taker;
+  during();
+  return taker.EverLost();
+}
+
+TEST(QueuedCopiesTest, JoinTheWaitingCopyAndLeaveTheWindowAnswering) {
+  App app;
+  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  ASSERT_TRUE(WaitForClipboardBridge(app));
+  BellWatch bell;
+  std::chrono::milliseconds answered{-1};
+  const bool landed = WhileTheClipboardIsBusy([&] {
+    app.Focus();
+    app.Type(std::string(30, 'c'));
+    const auto clicked = std::chrono::steady_clock::now();
+    app.Click(SwatchX(12), SwatchY(3, 12));
+    if (WaitUntil([&] { return Marked(app, 3); }, 5000ms)) {
+      answered = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - clicked);
+    }
+    // The waiting copy gives up within its second and alerts; nothing follows it.
+    WaitUntil([&] { return bell.Rings() > 0; }, 3000ms);
+    EXPECT_FALSE(WaitUntil([&] { return bell.Rings() > 1; }, 1500ms));
+  });
+  RecordProperty("answered_ms", std::to_string(answered.count()));
+  RecordProperty("rings", std::to_string(bell.Rings()));
+  RecordProperty("landed", landed ? "yes" : "no");
+  EXPECT_GE(answered.count(), 0) << "the click was never answered";
+  EXPECT_LE(answered.count(), 1500) << "the click waited for the queued copies";
+  if (landed) {
+    EXPECT_LE(bell.Rings(), 1);  // a try got through between the other client's takes
+  } else {
+    EXPECT_EQ(bell.Rings(), 1);
+  }
+  EXPECT_TRUE(app.Running());
+}
+
+}  // namespace
+}  // namespace e2e
