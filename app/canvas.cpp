@@ -9,6 +9,38 @@ namespace {
 float PixelsToTwips(int pixels) { return static_cast<float>(pixels * kTwipsPerPixel); }
 }  // namespace
 
+std::vector<PixelRect> OutlineSides(PixelRect box, double scale) {
+  const int thick = std::max(1, static_cast<int>(std::lround(scale)));
+  auto edge = [scale](int logical) { return static_cast<int>(std::lround(logical * scale)); };
+  // Where the first and the last column and row of the outline start.
+  const int left = edge(box.left);
+  const int top = edge(box.top);
+  const int right = box.right - box.left > 1 ? std::max(edge(box.right - 1), left + thick) : left;
+  const int bottom = box.bottom - box.top > 1 ? std::max(edge(box.bottom - 1), top + thick) : top;
+
+  std::vector<PixelRect> sides{{left, top, right + thick, top + thick}};
+  if (bottom > top) {
+    sides.push_back({left, bottom, right + thick, bottom + thick});
+  }
+  if (bottom > top + thick) {
+    sides.push_back({left, top + thick, left + thick, bottom});
+    if (right > left) {
+      sides.push_back({right, top + thick, right + thick, bottom});
+    }
+  }
+  return sides;
+}
+
+void SurfacePixels::Outline(PixelRect box, std::optional<Color> color) {
+  for (const PixelRect& side : OutlineSides(box, 1.0)) {
+    if (color) {
+      Fill(side, *color);
+    } else {
+      Invert(side);
+    }
+  }
+}
+
 int TwipsToPixels(float twips) {
   return static_cast<int>(std::floor(twips / static_cast<float>(kTwipsPerPixel) + 0.5F));
 }
@@ -40,35 +72,21 @@ void Canvas::Cls() {
   current_y_ = 0;
 }
 
-// The outline is split into four rectangles that never overlap, so that in invert mode every
-// pixel of it is inverted exactly once.
+// The box's columns run from the left to the right corner and its rows from the top to the
+// bottom corner, both included.
 void Canvas::Line(float x1, float y1, float x2, float y2, std::optional<Color> color) {
   const int left = std::min(TwipsToPixels(x1), TwipsToPixels(x2));
   const int right = std::max(TwipsToPixels(x1), TwipsToPixels(x2));
   const int top = std::min(TwipsToPixels(y1), TwipsToPixels(y2));
   const int bottom = std::max(TwipsToPixels(y1), TwipsToPixels(y2));
-  const Color pen = color.value_or(fore_color_);
-
-  Draw({left, top, right + 1, top + 1}, pen);
-  if (bottom > top) {
-    Draw({left, bottom, right + 1, bottom + 1}, pen);
-  }
-  if (bottom - top > 1) {
-    Draw({left, top + 1, left + 1, bottom}, pen);
-    if (right > left) {
-      Draw({right, top + 1, right + 1, bottom}, pen);
-    }
+  const PixelRect box{left, top, right + 1, bottom + 1};
+  if (mode_ == DrawMode::Invert) {
+    pixels_.Outline(box, std::nullopt);
+  } else {
+    pixels_.Outline(box, color.value_or(fore_color_));
   }
   current_x_ = x2;
   current_y_ = y2;
-}
-
-void Canvas::Draw(PixelRect rect, Color color) {
-  if (mode_ == DrawMode::Invert) {
-    pixels_.Invert(rect);
-  } else {
-    pixels_.Fill(rect, color);
-  }
 }
 
 float Canvas::TextWidth(std::string_view text) const {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "app/toolkit.h"
 
@@ -29,9 +30,18 @@ class SurfacePixels {
   virtual PixelSize InnerSize() const = 0;
   virtual void Fill(PixelRect rect, Color color) = 0;
   virtual void Invert(PixelRect rect) = 0;  // every channel becomes 255 minus its value
+  // The one-pixel outline of `box`, filled with `color`, or inverted when there is none. A
+  // backend that draws at a device scale draws it with OutlineSides at that scale.
+  virtual void Outline(PixelRect box, std::optional<Color> color);
   virtual PixelSize MeasureText(std::string_view text) const = 0;
   virtual void DrawText(int x, int y, std::string_view text, Color color) = 0;  // top-left
 };
+
+// The sides of the one-pixel outline of `box`, at `scale` device pixels to the logical pixel,
+// in device pixels: every side is round(scale) thick, all four alike, and they meet without
+// overlapping, so an inverted outline inverts each pixel once. A box one pixel high or wide is
+// a single line.
+std::vector<PixelRect> OutlineSides(PixelRect box, double scale);
 
 // Twips to the logical pixel that contains them, rounding to the nearest pixel edge.
 int TwipsToPixels(float twips);
@@ -64,8 +74,6 @@ class Canvas final : public Surface {
   float CurrentY() const { return current_y_; }
 
  private:
-  void Draw(PixelRect rect, Color color);
-
   SurfacePixels& pixels_;
   DrawMode mode_;
   Color back_color_;

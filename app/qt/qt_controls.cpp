@@ -7,10 +7,65 @@
 
 namespace tk::qt {
 
+// The window is the top level: its scene position is exact, in its own logical pixels.
+QtSurface* FormWidget::SurfaceAt(QPointF exact) const {
+  for (QtSurface* surface : findChildren<QtSurface*>(Qt::FindDirectChildrenOnly)) {
+    const QRect area = surface->geometry();
+    if (exact.x() >= area.left() && exact.y() >= area.top() &&
+        exact.x() < area.left() + area.width() && exact.y() < area.top() + area.height()) {
+      return surface;
+    }
+  }
+  return nullptr;
+}
+
+void FormWidget::HandOn(QMouseEvent* event) {
+  QMouseEvent copy(event->type(), event->scenePosition() - QPointF(pressed_->pos()),
+                   event->scenePosition(), event->globalPosition(), event->button(),
+                   event->buttons(), event->modifiers(), event->pointingDevice());
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      pressed_->mousePressEvent(&copy);
+      break;
+    case QEvent::MouseMove:
+      pressed_->mouseMoveEvent(&copy);
+      break;
+    default:
+      pressed_->mouseReleaseEvent(&copy);
+      break;
+  }
+}
+
+void FormWidget::mousePressEvent(QMouseEvent* event) {
+  if (pressed_.isNull()) {
+    pressed_ = SurfaceAt(event->scenePosition());
+    if (pressed_.isNull()) {
+      return;
+    }
+    if (pressed_->focusPolicy() != Qt::NoFocus) {
+      pressed_->setFocus(Qt::MouseFocusReason);  // as a press that reached it would
+    }
+  }
+  HandOn(event);
+}
+
 void FormWidget::mouseMoveEvent(QMouseEvent* event) {
-  if (relay_.sink != nullptr) {
+  if (!pressed_.isNull()) {
+    HandOn(event);
+  } else if (relay_.sink != nullptr) {
     relay_.sink->MouseMove(kWindowId, ButtonsOf(event->buttons()), ShiftOf(event->modifiers()),
-                           ToTwips(event->position().x()), ToTwips(event->position().y()));
+                           ToTwips(event->scenePosition().x()),
+                           ToTwips(event->scenePosition().y()));
+  }
+}
+
+void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (pressed_.isNull()) {
+    return;
+  }
+  HandOn(event);
+  if (event->buttons() == Qt::NoButton) {
+    pressed_.clear();
   }
 }
 

@@ -23,9 +23,12 @@ inline QRect TwipsRect(int left, int top, int width, int height) {
   return {TwipsToLogical(left), TwipsToLogical(top), TwipsToLogical(width), TwipsToLogical(height)};
 }
 
-// A pointer position reaches the program as the top-left corner of its logical pixel.
+// A pointer position, exact in logical pixels (device pixels over the device pixel ratio),
+// reaches the program in whole twips, rounded down. At scale 1 that is the top-left corner of
+// its pixel.
 inline float ToTwips(qreal logical) {
-  return static_cast<float>(std::floor(logical) * kTwipsPerPixel);
+  constexpr qreal kLeeway = 1e-6;  // 7 device pixels at 1.25 are 84 twips, not 83.99999
+  return static_cast<float>(std::floor((logical * kTwipsPerPixel) + kLeeway));
 }
 
 inline std::int16_t ButtonsOf(Qt::MouseButtons buttons) {

@@ -53,16 +53,34 @@ QRect QtSurface::ToDevice(PixelRect rect) const {
 // Solid fills and inversions write the store's pixels directly: a box is four of them, and a
 // painter for each would cost more than the pixels.
 template <typename Change>
-void QtSurface::ForEachPixel(PixelRect rect, Change change) {
-  const QRect device = ToDevice(rect).intersected(store_.rect());
+void QtSurface::ForEachDevicePixel(QRect device, Change change) {
+  device = device.intersected(store_.rect());
   for (int y = device.top(); y <= device.bottom(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(store_.scanLine(y));
     for (int x = device.left(); x <= device.right(); ++x) {
       row[x] = change(row[x]);
     }
   }
-  update(QRect(rect.left + BorderWidth(), rect.top + BorderWidth(), rect.right - rect.left,
-               rect.bottom - rect.top));  // in logical pixels, as widgets count
+  update();
+}
+
+template <typename Change>
+void QtSurface::ForEachPixel(PixelRect rect, Change change) {
+  ForEachDevicePixel(ToDevice(rect), change);
+}
+
+// An inverted outline (the swatches' mark) is laid out in device pixels, so that its four sides
+// are equally thick at any scale. A filled one keeps to the edges of its logical pixels, so
+// that nested outlines (the copy button's shading) cover their area without a gap.
+void QtSurface::Outline(PixelRect box, std::optional<Color> color) {
+  if (color) {
+    SurfacePixels::Outline(box, color);
+    return;
+  }
+  for (const PixelRect& side : OutlineSides(box, ratio_)) {
+    const QRect device(QPoint(side.left, side.top), QPoint(side.right - 1, side.bottom - 1));
+    ForEachDevicePixel(device, [](QRgb pixel) { return pixel ^ 0x00FFFFFFU; });
+  }
 }
 
 void QtSurface::Fill(PixelRect rect, Color color) {
@@ -119,12 +137,28 @@ void QtSurface::PaintBorder(QPainter& painter) const {
   painter.fillRect(w - 2, 1, 1, h - 2, inner_light);
 }
 
+// The pointer where it really is, in logical pixels of this widget. For an event from the
+// window system Qt rounds the widget's position to whole logical pixels, which at a scale of 2
+// moves it half a pixel; its position in the window is exact. An event made in the program
+// (a test's) may carry no position in the window: its own position is taken as exact.
+QPointF QtSurface::Exact(const QMouseEvent* event) const {
+  const QPointF in_window = event->scenePosition() - QPointF(mapTo(window(), QPoint(0, 0)));
+  const QPointF rounding = in_window - event->position();
+  const bool agrees = std::abs(rounding.x()) <= 1 && std::abs(rounding.y()) <= 1;
+  return agrees ? in_window : event->position();
+}
+
+bool QtSurface::Inside(QPointF exact) const {
+  return exact.x() >= 0 && exact.y() >= 0 && exact.x() < width() && exact.y() < height();
+}
+
 void QtSurface::mousePressEvent(QMouseEvent* event) {
+  const QPointF exact = Exact(event);
   if (event->button() == Qt::LeftButton) {
-    left_pressed_inside_ = true;
+    left_pressed_inside_ = Inside(exact);
   }
   if (relay_.sink != nullptr) {
-    const QPointF at = event->position() - QPointF(BorderWidth(), BorderWidth());
+    const QPointF at = exact - QPointF(BorderWidth(), BorderWidth());
     relay_.sink->MouseDown(id_, ButtonOf(event->button()), ShiftOf(event->modifiers()),
                            ToTwips(at.x()), ToTwips(at.y()));
   }
@@ -132,20 +166,20 @@ void QtSurface::mousePressEvent(QMouseEvent* event) {
 
 void QtSurface::mouseMoveEvent(QMouseEvent* event) {
   if (relay_.sink != nullptr) {
-    const QPointF at = event->position() - QPointF(BorderWidth(), BorderWidth());
+    const QPointF at = Exact(event) - QPointF(BorderWidth(), BorderWidth());
     relay_.sink->MouseMove(id_, ButtonsOf(event->buttons()), ShiftOf(event->modifiers()),
                            ToTwips(at.x()), ToTwips(at.y()));
   }
 }
 
 void QtSurface::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = event->button() == Qt::LeftButton && left_pressed_inside_ &&
-                     rect().contains(event->position().toPoint());
+  const QPointF exact = Exact(event);
+  const bool click = event->button() == Qt::LeftButton && left_pressed_inside_ && Inside(exact);
   if (event->button() == Qt::LeftButton) {
     left_pressed_inside_ = false;
   }
   if (relay_.sink != nullptr) {
-    const QPointF at = event->position() - QPointF(BorderWidth(), BorderWidth());
+    const QPointF at = exact - QPointF(BorderWidth(), BorderWidth());
     relay_.sink->MouseUp(id_, ButtonOf(event->button()), ShiftOf(event->modifiers()),
                          ToTwips(at.x()), ToTwips(at.y()));
     if (click) {

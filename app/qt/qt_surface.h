@@ -31,6 +31,7 @@ class QtSurface final : public QWidget, public SurfacePixels {
   PixelSize InnerSize() const override;
   void Fill(PixelRect rect, Color color) override;
   void Invert(PixelRect rect) override;
+  void Outline(PixelRect box, std::optional<Color> color) override;
   PixelSize MeasureText(std::string_view text) const override;
   void DrawText(int x, int y, std::string_view text, Color color) override;
 
@@ -45,7 +46,11 @@ class QtSurface final : public QWidget, public SurfacePixels {
  private:
   QRect ToDevice(PixelRect rect) const;
   template <typename Change>
+  void ForEachDevicePixel(QRect device, Change change);
+  template <typename Change>
   void ForEachPixel(PixelRect rect, Change change);
+  QPointF Exact(const QMouseEvent* event) const;
+  bool Inside(QPointF exact) const;
   void PaintBorder(class QPainter& painter) const;
 
   Border border_;
@@ -54,6 +59,7 @@ class QtSurface final : public QWidget, public SurfacePixels {
   QImage store_;  // the drawing area, in device pixels
   qreal ratio_ = 1.0;
   bool left_pressed_inside_ = false;  // a Click needs the press and the release over us
+  friend class FormWidget;            // which hands on presses that are ours
 };
 
 }  // namespace tk::qt

@@ -1,6 +1,10 @@
 // The portable drawing state and operations, over an in-memory bitmap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "app/canvas.h"
 #include "tests/unit/memory_pixels.h"
 
@@ -120,6 +124,59 @@ TEST(ToolkitTest, ChrGivesOneCharacter) {
     EXPECT_EQ(static_cast<unsigned char>(text[0]), code);
   }
   EXPECT_EQ(tk::Chr(99), "c");
+}
+
+}  // namespace
+
+namespace {
+
+// How often each device pixel of a 40 x 40 area is covered by the sides.
+std::vector<int> Coverage(const std::vector<tk::PixelRect>& sides) {
+  std::vector<int> covered(40 * 40, 0);
+  for (const tk::PixelRect& side : sides) {
+    for (int y = side.top; y < side.bottom; ++y) {
+      for (int x = side.left; x < side.right; ++x) {
+        ++covered.at(static_cast<std::size_t>((y * 40) + x));
+      }
+    }
+  }
+  return covered;
+}
+
+// Laid out at a device scale, the outline's four sides are equally thick and never overlap, so
+// an inverted outline inverts each device pixel once; at scale 1 they are the box's own pixels.
+TEST(OutlineSidesTest, AreEquallyThickAndMeetWithoutOverlapAtEveryScale) {
+  const tk::PixelRect mark{8, 8, 14, 14};  // the swatch's mark: pixels 8 to 13
+  for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+    SCOPED_TRACE(scale);
+    const std::vector<tk::PixelRect> sides = tk::OutlineSides(mark, scale);
+    ASSERT_EQ(sides.size(), 4U);
+    const int thick = static_cast<int>(std::lround(scale));
+    EXPECT_EQ(sides[0].bottom - sides[0].top, thick) << "top";
+    EXPECT_EQ(sides[1].bottom - sides[1].top, thick) << "bottom";
+    EXPECT_EQ(sides[2].right - sides[2].left, thick) << "left";
+    EXPECT_EQ(sides[3].right - sides[3].left, thick) << "right";
+    const std::vector<int> covered = Coverage(sides);
+    EXPECT_EQ(*std::max_element(covered.begin(), covered.end()), 1);
+  }
+  EXPECT_EQ(
+      tk::OutlineSides(mark, 1.0),
+      (std::vector<tk::PixelRect>{{8, 8, 14, 9}, {8, 13, 14, 14}, {8, 9, 9, 13}, {13, 9, 14, 13}}));
+}
+
+// Boxes too thin for four sides are lines, drawn once, at any scale.
+TEST(OutlineSidesTest, ThinBoxesAreSingleLines) {
+  for (const double scale : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(scale);
+    for (const tk::PixelRect box : {tk::PixelRect{3, 3, 10, 4}, tk::PixelRect{3, 3, 4, 10},
+                                    tk::PixelRect{3, 3, 10, 5}, tk::PixelRect{3, 3, 4, 4}}) {
+      const std::vector<int> covered = Coverage(tk::OutlineSides(box, scale));
+      EXPECT_EQ(*std::max_element(covered.begin(), covered.end()), 1);
+    }
+  }
+  EXPECT_EQ(tk::OutlineSides({3, 3, 10, 4}, 1.0), (std::vector<tk::PixelRect>{{3, 3, 10, 4}}));
+  EXPECT_EQ(tk::OutlineSides({3, 3, 4, 10}, 1.0),
+            (std::vector<tk::PixelRect>{{3, 3, 4, 4}, {3, 9, 4, 10}, {3, 4, 4, 9}}));
 }
 
 }  // namespace
