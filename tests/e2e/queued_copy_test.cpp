@@ -4,6 +4,7 @@
 
 // After GoogleTest: Xlib's macros (None, ...) would break its headers.
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <atomic>
 #include <chrono>
@@ -29,13 +30,25 @@ class ClipboardTaker {
     }
     window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
     clipboard_ = XInternAtom(display_, "CLIPBOARD", False);
+    int event_base = 0;
+    int error_base = 0;
+    if (XFixesQueryExtension(display_, &event_base, &error_base) == 0) {
+      throw std::runtime_error("no XFixes: changes of the clipboard's owner cannot be seen");
+    }
     Take();
-    thread_ = std::thread([this] {
+    // Every change of owner is reported, however short it was.
+    XFixesSelectSelectionInput(display_, window_, clipboard_, XFixesSetSelectionOwnerNotifyMask);
+    thread_ = std::thread([this, event_base] {
       while (!stop_) {
-        if (XGetSelectionOwner(display_, clipboard_) != window_) {
-          lost_ = true;
-        }
         Take();
+        while (XPending(display_) > 0) {
+          XEvent event;
+          XNextEvent(display_, &event);
+          if (event.type == event_base + XFixesSelectionNotify &&
+              reinterpret_cast<XFixesSelectionNotifyEvent*>(&event)->owner != window_) {
+            lost_ = true;
+          }
+        }
       }
     });
   }

@@ -132,11 +132,12 @@ namespace {
 
 // How often each device pixel of a 40 x 40 area is covered by the sides.
 std::vector<int> Coverage(const std::vector<tk::PixelRect>& sides) {
-  std::vector<int> covered(40 * 40, 0);
+  constexpr std::size_t kSize = 40;
+  std::vector<int> covered(kSize * kSize, 0);
   for (const tk::PixelRect& side : sides) {
     for (int y = side.top; y < side.bottom; ++y) {
       for (int x = side.left; x < side.right; ++x) {
-        ++covered.at(static_cast<std::size_t>((y * 40) + x));
+        ++covered.at((static_cast<std::size_t>(y) * kSize) + static_cast<std::size_t>(x));
       }
     }
   }
