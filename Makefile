@@ -1,24 +1,33 @@
-# make run      builds the program and starts it (needs a display)
-# make test     builds both programs and runs every test (starts its own X servers)
-# make windows  cross-compiles hueplate.exe for Windows into build-win/
-# make bench    builds in Release and prints the benchmarks' table
+# make run          builds the program alone and starts it (needs a display)
+# make test         builds both programs and runs every test (starts its own X servers)
+# make windows      cross-compiles hueplate.exe for Windows into build-win/
+# make dist         the Debian package, hueplate.exe and SHA256SUMS, into dist/
+# make bench        builds in Release and prints the benchmarks' table
+# make check-fresh  runs make test on a fresh Debian 12 root (as root; takes a while)
 BUILD ?= build
+RUNBUILD ?= build-run
 WINBUILD ?= build-win
+DISTBUILD ?= build-dist
 JOBS ?= $(shell nproc)
 
 BENCHBUILD ?= build-bench
 WINE_BENCH_ROOT = $(CURDIR)/$(BENCHBUILD)/wine
 
-.PHONY: run test build windows bench deps test-deps windows-deps lint format clean
+.PHONY: run test build windows dist bench check-fresh deps test-deps windows-deps dist-deps \
+        lint format clean
 
-run: deps build
+# Only the program: no tests, no sanitized build, no benchmarks, in a folder of its own.
+run: deps
+	cmake -S . -B $(RUNBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUEPLATE_TESTS=OFF \
+	  -DHUEPLATE_SANITIZERS=OFF -DHUEPLATE_BENCH=OFF >/dev/null
+	cmake --build $(RUNBUILD) -j $(JOBS) --target hueplate
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "hueplate needs a display: no DISPLAY or WAYLAND_DISPLAY is set."; \
 	  echo "Run it from a desktop session, or start a virtual one, e.g.:"; \
 	  echo "  Xvfb :1 & DISPLAY=:1 make run"; \
 	  exit 1; \
 	fi
-	$(BUILD)/hueplate
+	$(RUNBUILD)/hueplate
 
 test: test-deps windows
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -55,8 +64,21 @@ bench: test-deps windows
 	@echo "== Handlers on real Qt surfaces (offscreen)"
 	@$(BENCHBUILD)/bench/handlers_bench --benchmark_counters_tabular=true 2>/dev/null
 
+dist: dist-deps windows
+	scripts/release-build $(DISTBUILD)
+	rm -rf dist && mkdir -p dist
+	cp $(DISTBUILD)/hueplate_*_amd64.deb $(WINBUILD)/hueplate.exe dist/
+	cd dist && sha256sum hueplate_*_amd64.deb hueplate.exe > SHA256SUMS && sha256sum -c SHA256SUMS
+
+# The whole suite on a fresh Debian 12 root, as a newcomer's machine would run it.
+check-fresh: test-deps
+	tests/fresh/check-fresh.sh $(CURDIR) $(CURDIR)/$(BUILD)/fresh
+
 deps:
 	@scripts/install-deps
+
+dist-deps:
+	@scripts/install-deps dist
 
 test-deps:
 	@scripts/install-deps test
@@ -79,4 +101,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(WINBUILD) $(BENCHBUILD)
+	rm -rf $(BUILD) $(RUNBUILD) $(WINBUILD) $(DISTBUILD) $(BENCHBUILD) dist

@@ -73,8 +73,12 @@ TargetProgram& Target() {
   return target;
 }
 
+// Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "(" + std::string.
 std::string ToString(const Rgb& c) {
-  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+  std::string text = "(";
+  text.append(std::to_string(c.r)).append(",").append(std::to_string(c.g)).append(",");
+  text.append(std::to_string(c.b)).append(")");
+  return text;
 }
 
 Rgb FromColorValue(unsigned value) {

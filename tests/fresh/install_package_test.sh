@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The Debian package on a fresh Debian 12 machine: apt installs it with every library it
+# needs, the installed program shows its window and copies exactly one byte, and removing the
+# package leaves none of its files behind.
+#
+#   install_package_test.sh CACHE_FOLDER PACKAGE_FOLDER
+set -euo pipefail
+source "$(dirname "$0")/root.sh"
+need_root
+tarball=$(root_tarball "$1")
+package=$(ls "$2"/hueplate_*_amd64.deb)
+root=$(unpack_root "$tarball")
+program=
+cleanup() {
+  [[ -n "$program" ]] && kill -- -"$program" 2>/dev/null || true
+  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$root"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+started=$SECONDS
+cp "$package" "$root/tmp/"
+in_root "$root" "apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq /tmp/$(basename "$package") >/tmp/install.log 2>&1" ||
+  { tail -20 "$root/tmp/install.log"; fail "apt-get install of the package failed"; }
+echo "installed with its dependencies in $((SECONDS - started)) s"
+in_root "$root" "dpkg -L hueplate" > "$root/tmp/files"
+grep -qx /usr/bin/hueplate "$root/tmp/files" || fail "the package has no /usr/bin/hueplate"
+
+start_xvfb
+set -m
+in_root "$root" "exec /usr/bin/hueplate" >"$root/tmp/program.log" 2>&1 &
+program=$!
+set +m
+window=$(wait_for_window Hueplate 60) || { cat "$root/tmp/program.log"; fail "no window"; }
+# The window has the focus when it appears; the key c copies the first swatch's code.
+xdotool windowfocus --sync "$window" key c
+copied=
+end=$((SECONDS + 10))
+while ((SECONDS < end)); do
+  copied=$(timeout 5 xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null | od -An -tx1 | tr -d ' \n') || true
+  [[ "$copied" == "01" ]] && break
+  sleep 0.2
+done
+[[ "$copied" == "01" ]] || fail "the clipboard holds '$copied', not the one byte 01"
+echo "copied exactly 01"
+kill -- -"$program"
+program=
+
+in_root "$root" "DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq hueplate >/dev/null"
+left=0
+while read -r path; do
+  if [[ -f "$root$path" || -L "$root$path" ]]; then
+    echo "left behind: $path"
+    left=1
+  fi
+done < "$root/tmp/files"
+((left == 0)) || fail "files of the package remain after apt-get remove"
+echo "removed cleanly; $((SECONDS - started)) s in all"

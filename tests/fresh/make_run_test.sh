@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# A newcomer's first command on a fresh Debian 12 machine with only git and make: a clone of
+# the repository and `make run` there show the window, with nothing installed by hand.
+#
+#   make_run_test.sh SOURCE_REPOSITORY CACHE_FOLDER
+set -euo pipefail
+source "$(dirname "$0")/root.sh"
+need_root
+repository=$1
+tarball=$(root_tarball "$2")
+root=$(unpack_root "$tarball")
+runner=
+cleanup() {
+  [[ -n "$runner" ]] && kill -- -"$runner" 2>/dev/null || true
+  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$root"
+}
+trap cleanup EXIT
+
+git clone --quiet "$repository" "$root/hueplate"
+start_xvfb
+started=$SECONDS
+log=$root/make-run.log
+set -m  # the command gets a process group of its own, to end it with everything it started
+in_root "$root" "cd /hueplate && make run" >"$log" 2>&1 &
+runner=$!
+set +m
+if ! window=$(wait_for_window Hueplate 900); then
+  echo "FAIL: no window titled Hueplate after $((SECONDS - started)) s; the end of make run's output:"
+  tail -30 "$log"
+  exit 1
+fi
+echo "make run on a fresh root: window $window after $((SECONDS - started)) s"
+if grep -E 'e2e_tests|unit_tests|backend_tests|_asan|GTest' "$log"; then
+  echo "FAIL: make run built or looked for test or sanitizer targets"
+  exit 1
+fi

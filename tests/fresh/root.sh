@@ -1,0 +1,97 @@
+# Shared by the fresh-machine tests: a minimal Debian 12 root, as a newcomer's machine has it,
+# a private X server, and waiting for a window. Sourced, not run.
+#
+# The root (mmdebstrap, variant apt, with git, make and ca-certificates) is made once and kept
+# as a tarball in the build folder; each test unpacks its own copy and throws it away.
+
+# Skips the test (CTest's skip code) when not run as root: chroot and mounts need it.
+need_root() {
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "SKIP: needs root (chroot and mounts); run make test as root to include it"
+    exit 77
+  fi
+}
+
+# The Debian archives this machine's apt uses for bookworm, as apt sources for the new root.
+debian_sources() {
+  local file
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -f "$file" ]] && grep -E '^deb .* bookworm' "$file" || true
+  done
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [[ -f "$file" ]] && grep -q '^Suites:.*bookworm' "$file" && { cat "$file"; echo; }
+  done
+  return 0
+}
+
+# Makes the cached tarball if it is not there yet; prints its path.
+root_tarball() {
+  local cache=$1
+  local tarball=$cache/debian12-root.tar
+  if [[ ! -s "$tarball" ]]; then
+    mkdir -p "$cache"
+    local sources
+    sources=$(mktemp --suffix=.sources)
+    debian_sources > "$sources"
+    [[ -s "$sources" ]] || { echo "no Debian bookworm archive among this machine's apt sources" >&2; return 1; }
+    mmdebstrap --quiet --variant=apt --include=git,make,ca-certificates bookworm \
+      "$tarball.part" "$sources" >&2
+    rm -f "$sources"
+    mv "$tarball.part" "$tarball"
+  fi
+  echo "$tarball"
+}
+
+# Unpacks a fresh copy of the root into a new folder; prints the folder.
+unpack_root() {
+  local tarball=$1
+  local root
+  root=$(mktemp -d /tmp/hueplate-fresh-XXXXXX)
+  tar -xf "$tarball" -C "$root"
+  cp /etc/resolv.conf "$root/etc/resolv.conf"
+  echo "$root"
+}
+
+# Runs a shell command as root inside the root, with /proc, /dev and this test's X server
+# socket; the mounts live in a mount namespace of their own and go when the command ends.
+in_root() {
+  local root=$1
+  shift
+  unshare --mount --propagation private -- bash -c '
+    root=$1; shift
+    mount -t proc proc "$root/proc"
+    mount --rbind /dev "$root/dev"
+    mkdir -p "$root/tmp/.X11-unix"
+    mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+    exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+      DISPLAY="$DISPLAY" LANG=C.UTF-8 /bin/bash -c "$*"' in-root "$root" "$@"
+}
+
+# A private X server for this test; sets DISPLAY and xvfb_pid.
+start_xvfb() {
+  local fifo
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+  xvfb_pid=$!
+  local number
+  read -r number < "$fifo"
+  rm -f "$fifo"
+  export DISPLAY=:$number
+}
+
+# Waits until a window with exactly this title is mapped, at most `seconds`; prints its id.
+wait_for_window() {
+  local title=$1 seconds=$2
+  local end=$((SECONDS + seconds))
+  local id
+  while ((SECONDS < end)); do
+    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1 || true)
+    if [[ -n "$id" ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
