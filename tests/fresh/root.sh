@@ -34,10 +34,12 @@ root_tarball() {
     sources=$(mktemp --suffix=.sources)
     debian_sources > "$sources"
     [[ -s "$sources" ]] || { echo "no Debian bookworm archive among this machine's apt sources" >&2; return 1; }
+    # Written under another name first (mmdebstrap takes the format from the ending), so that
+    # a run cut short leaves no half tarball behind.
     mmdebstrap --quiet --variant=apt --include=git,make,ca-certificates bookworm \
-      "$tarball.part" "$sources" >&2
+      "$cache/partial-root.tar" "$sources" >&2
     rm -f "$sources"
-    mv "$tarball.part" "$tarball"
+    mv "$cache/partial-root.tar" "$tarball"
   fi
   echo "$tarball"
 }
