@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# make check-fresh: the whole suite (make test) on a fresh Debian 12 root, from a clone of the
+# repository, as a newcomer's machine runs it. Needs root; takes a while (it installs
+# everything the tests need, Wine among it).
+#
+#   check-fresh.sh SOURCE_REPOSITORY CACHE_FOLDER
+set -euo pipefail
+source "$(dirname "$0")/root.sh"
+need_root
+tarball=$(root_tarball "$2")
+root=$(unpack_root "$tarball")
+trap 'rm -rf "$root"' EXIT
+git clone --quiet "$1" "$root/hueplate"
+started=$SECONDS
+status=0
+in_root "$root" "cd /hueplate && make test" || status=$?
+echo "make test on a fresh Debian 12 root: exit $status after $((SECONDS - started)) s"
+exit "$status"
