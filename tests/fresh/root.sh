@@ -31,14 +31,14 @@ root_tarball() {
   if [[ ! -s "$tarball" ]]; then
     mkdir -p "$cache"
     local sources
-    sources=$(mktemp --suffix=.sources)
+    sources=$(mktemp -d)/debian.sources  # mmdebstrap keeps the name
     debian_sources > "$sources"
     [[ -s "$sources" ]] || { echo "no Debian bookworm archive among this machine's apt sources" >&2; return 1; }
     # Written under another name first (mmdebstrap takes the format from the ending), so that
     # a run cut short leaves no half tarball behind.
     mmdebstrap --quiet --variant=apt --include=git,make,ca-certificates bookworm \
       "$cache/partial-root.tar" "$sources" >&2
-    rm -f "$sources"
+    rm -rf "$(dirname "$sources")"
     mv "$cache/partial-root.tar" "$tarball"
   fi
   echo "$tarball"
