@@ -16,8 +16,23 @@ foreach(page hueplate.1 changelog)
     DEPENDS ${PACKAGING_DIR}/${page}
     COMMENT "Compressing ${page}")
 endforeach()
+# Software centres list a program only with an icon of 64 pixels or more: the 32 x 32 design
+# enlarged pixel for pixel.
+add_executable(render_icon packaging/render_icon.cpp)
+target_link_libraries(render_icon PRIVATE Qt6::Gui)
+set(ICON_PNGS)
+foreach(size 64 128 256)
+  set(png ${PACKAGING_DIR}/hueplate-${size}.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND render_icon ${CMAKE_CURRENT_SOURCE_DIR}/app/icons/hueplate-32.xpm ${png} ${size}
+    DEPENDS render_icon app/icons/hueplate-32.xpm
+    COMMENT "Rendering the ${size} x ${size} icon")
+  install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME hueplate.png)
+  list(APPEND ICON_PNGS ${png})
+endforeach()
 add_custom_target(packaging_files ALL
-  DEPENDS ${PACKAGING_DIR}/hueplate.1.gz ${PACKAGING_DIR}/changelog.gz)
+  DEPENDS ${PACKAGING_DIR}/hueplate.1.gz ${PACKAGING_DIR}/changelog.gz ${ICON_PNGS})
 
 install(FILES ${PACKAGING_DIR}/${HUEPLATE_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what a desktop needs from it:
-# the program, a valid desktop entry and both icon sizes in the hicolor theme.
+# the program, a valid desktop entry, the icons in the hicolor theme, the AppStream metainfo
+# and the manual page.
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
@@ -23,4 +24,11 @@ for size in 16 32; do
   grep -q '"  c None"' "$icon" || fail "${size}x${size} icon has no transparency"
   (( colours <= 17 )) || fail "${size}x${size} icon has more than 16 colours"
 done
+for size in 64 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/hueplate.png"
+  [[ -f "$icon" ]] || fail "no ${size}x${size} icon"
+  file "$icon" | grep -q "PNG image data, $size x $size" || fail "$icon is not a ${size}x${size} PNG"
+done
+compgen -G "$prefix/share/metainfo/*.metainfo.xml" >/dev/null || fail "no AppStream metainfo"
+zcat "$prefix/share/man/man1/hueplate.1.gz" | grep -q '^\.SH KEYS' || fail "no manual page"
 echo "install: ok"
