@@ -9,7 +9,7 @@ source "$(dirname "$0")/root.sh"
 need_root
 tarball=$(root_tarball "$2")
 root=$(unpack_root "$tarball")
-trap 'rm -rf "$root"' EXIT
+trap 'remove_root "$root"' EXIT
 git clone --quiet "$1" "$root/hueplate"
 started=$SECONDS
 status=0

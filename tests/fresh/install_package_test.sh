@@ -15,7 +15,7 @@ cleanup() {
   [[ -n "$program" ]] && kill -- -"$program" 2>/dev/null || true
   [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
-  rm -rf "$root"
+  remove_root "$root"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -34,7 +34,7 @@ set -m
 in_root "$root" "exec /usr/bin/hueplate" >"$root/tmp/program.log" 2>&1 &
 program=$!
 set +m
-window=$(wait_for_window Hueplate 60) || { cat "$root/tmp/program.log"; fail "no window"; }
+window=$(wait_for_window Hueplate 60 "$program") || { cat "$root/tmp/program.log"; fail "no window"; }
 # The window has the focus when it appears; the key c copies the first swatch's code.
 xdotool windowfocus --sync "$window" key c
 copied=

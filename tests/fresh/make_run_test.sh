@@ -14,7 +14,7 @@ cleanup() {
   [[ -n "$runner" ]] && kill -- -"$runner" 2>/dev/null || true
   [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
-  rm -rf "$root"
+  remove_root "$root"
 }
 trap cleanup EXIT
 
@@ -26,7 +26,7 @@ set -m  # the command gets a process group of its own, to end it with everything
 in_root "$root" "cd /hueplate && make run" >"$log" 2>&1 &
 runner=$!
 set +m
-if ! window=$(wait_for_window Hueplate 900); then
+if ! window=$(wait_for_window Hueplate 900 "$runner"); then
   echo "FAIL: no window titled Hueplate after $((SECONDS - started)) s; the end of make run's output:"
   tail -30 "$log"
   exit 1

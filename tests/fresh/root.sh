@@ -54,12 +54,16 @@ unpack_root() {
   echo "$root"
 }
 
-# Runs a shell command as root inside the root, with /proc, /dev and this test's X server
-# socket; the mounts live in a mount namespace of their own and go when the command ends.
+# Runs a shell command as root inside the root, with /proc, /dev, /sys and this test's X
+# server socket; the mounts live in a mount namespace of their own and go when the command
+# ends. (Inside a chroot, as make check-fresh runs these tests, / is no mount point and keeps
+# its propagation: the namespace around the chroot is private already.)
 in_root() {
   local root=$1
   shift
-  unshare --mount --propagation private -- bash -c '
+  local propagation=private
+  mountpoint -q / || propagation=unchanged
+  unshare --mount --propagation "$propagation" -- bash -c '
     root=$1; shift
     mount -t proc proc "$root/proc"
     mount --rbind /dev "$root/dev"
@@ -68,6 +72,17 @@ in_root() {
     mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
     exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
       DISPLAY="$DISPLAY" LANG=C.UTF-8 /bin/bash -c "$*"' in-root "$root" "$@"
+}
+
+# Removes an unpacked root, unless something is still mounted inside it: removing it then
+# would remove what is mounted there.
+remove_root() {
+  local root=$1
+  if grep -q " $root/" /proc/mounts; then
+    echo "still mounted inside $root; left in place" >&2
+    return 1
+  fi
+  rm -rf "$root"
 }
 
 # A private X server for this test; sets DISPLAY and xvfb_pid.
@@ -83,12 +98,14 @@ start_xvfb() {
   export DISPLAY=:$number
 }
 
-# Waits until a window with exactly this title is mapped, at most `seconds`; prints its id.
+# Waits until a window with exactly this title is mapped, at most `seconds`, and while the
+# process `pid` (if given) runs; prints the window's id.
 wait_for_window() {
-  local title=$1 seconds=$2
+  local title=$1 seconds=$2 pid=${3:-}
   local end=$((SECONDS + seconds))
   local id
   while ((SECONDS < end)); do
+    [[ -z "$pid" ]] || kill -0 "$pid" 2>/dev/null || return 1
     id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1 || true)
     if [[ -n "$id" ]]; then
       echo "$id"
