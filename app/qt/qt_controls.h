@@ -34,13 +34,15 @@ class FormWidget final : public QWidget {
 };
 
 // A radio button whose arrow keys, all four of them, select the next or previous button of
-// its group, wrapping around, and click it as a mouse click would.
+// its group, wrapping around, and click it as a mouse click would. A press and release
+// anywhere over its rectangle click it, not only over its indicator and caption.
 class GroupRadioButton final : public QRadioButton {
  public:
   using QRadioButton::QRadioButton;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool hitButton(const QPoint& position) const override { return rect().contains(position); }
 };
 
 // Radio buttons and labels keep pointer events to themselves: the window's MouseMove is for

@@ -11,6 +11,7 @@
 #include "app/qt/qt_controls.h"
 #include "app/qt/qt_convert.h"
 #include "app/qt/qt_signals.h"
+#include "app/qt/qt_x11_hints.h"
 
 namespace tk::qt {
 
@@ -166,6 +167,7 @@ void QtWindow::Start(EventSink& sink) {
   relay_.sink = &sink;
   form_->winId();  // creates the platform window, so its events can be watched
   form_->windowHandle()->installEventFilter(this);
+  OfferNoResize(*form_->windowHandle());
   QObject::connect(form_->windowHandle(), &QWindow::screenChanged, this, [this] {
     if (exposed_) {
       Redraw();

@@ -61,6 +61,23 @@ TEST_F(ChartTest, StartsOnTheBriefingPaletteWithTheFirstSwatchMarked) {
   ExpectChart(0, 0, "chart-start");
 }
 
+// A radio button answers over the whole of its 145 x 25 rectangle, not only on its indicator
+// and caption: its right end, its first and its last row. (Row 40, where the two buttons'
+// rectangles overlap, and row 64, shared with Clip, belong to whichever control the platform
+// stacks on top; they are left out.)
+TEST_F(ChartTest, ARadioButtonAnswersOverItsWholeRectangle) {
+  ExpectChart(0, 0);
+  struct Spot {
+    int x, y, palette;
+  };
+  for (const Spot spot : {Spot{56 + 144, 40 + 12, 1}, Spot{56 + 144, 16, 0}, Spot{56 + 120, 41, 1},
+                          Spot{56 + 144, 39, 0}, Spot{56 + 120, 63, 1}}) {
+    SCOPED_TRACE("(" + std::to_string(spot.x) + ", " + std::to_string(spot.y) + ")");
+    app_.Click(spot.x, spot.y);
+    ExpectChart(spot.palette, 0);
+  }
+}
+
 TEST_F(ChartTest, ClickingASwatchMovesTheMarkToIt) {
   ExpectChart(0, 0);
   for (const int index : {7, 3, 3, 0, 5}) {

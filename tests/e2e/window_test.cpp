@@ -37,18 +37,20 @@ TEST(WindowTest, CarriesBothIconSizes) {
   EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::pair<long, long>{32, 32}), sizes.end());
 }
 
-TEST(WindowTest, OffersNoMaximise) {
+// A fixed window: the window manager is offered neither maximising nor resizing.
+TEST(WindowTest, OffersNeitherMaximiseNorResize) {
   App app;
-  // _MOTIF_WM_HINTS: flags, functions, decorations, ...; functions bit 4 is maximise,
-  // decorations bit 6 the maximise button.
+  // _MOTIF_WM_HINTS: flags, functions, decorations, ...; functions bit 1 is resize and bit 4
+  // maximise; decorations bit 2 the resize handles and bit 6 the maximise button. Without the
+  // flag bit, all functions or decorations are offered.
   const std::vector<long> motif = CardinalProperty(app.window(), "_MOTIF_WM_HINTS");
   ASSERT_GE(motif.size(), 3U);
-  if ((motif[0] & 1) != 0) {
-    EXPECT_EQ(motif[1] & 16, 0);
-  }
-  if ((motif[0] & 2) != 0) {
-    EXPECT_EQ(motif[2] & 64, 0);
-  }
+  ASSERT_NE(motif[0] & 1, 0) << "all functions offered";
+  EXPECT_EQ(motif[1] & 2, 0) << "resize offered";
+  EXPECT_EQ(motif[1] & 16, 0) << "maximise offered";
+  ASSERT_NE(motif[0] & 2, 0) << "all decorations offered";
+  EXPECT_EQ(motif[2] & 4, 0) << "resize handles";
+  EXPECT_EQ(motif[2] & 64, 0) << "maximise button";
 }
 
 // Light pixels (white text, smoothed at its edges) in a rectangle of the client area, past the
