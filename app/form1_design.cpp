@@ -25,6 +25,7 @@ constexpr tk::ControlDesign Swatch(std::string_view name, std::string_view spoke
   design.height = 375;
   design.border = tk::Border::FixedSingle;
   design.draw_mode = tk::DrawMode::Invert;
+  design.click_keys = tk::ClickKeys::Space;  // so the keyboard alone can choose a colour
   return design;
 }
 
@@ -71,6 +72,8 @@ constexpr tk::ControlDesign ClipSurface() {
   design.height = 615;
   design.back_color = kBlack;
   design.font = kClipFont;
+  design.click_keys = tk::ClickKeys::SpaceAndEnter;  // as a push button
+  design.access_key = 'C';                           // the caption's underlined C
   return design;
 }
 

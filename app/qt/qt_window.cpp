@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <cmath>
 
+#include "app/keys.h"
 #include "app/qt/qt_controls.h"
 #include "app/qt/qt_convert.h"
 #include "app/qt/qt_signals.h"
@@ -58,7 +59,8 @@ struct QtWindow::Control {
 };
 
 QtWindow::QtWindow(const WindowDesign& design)
-    : form_(std::make_unique<FormWidget>(relay_)),
+    : design_(design),
+      form_(std::make_unique<FormWidget>(relay_)),
       style_(QStyleFactory::create(QStringLiteral("Fusion"))) {
   Build(design);
 }
@@ -221,10 +223,44 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
       }
       exposed_ = exposed;
     } else if (event->type() == QEvent::KeyPress) {
-      return PreviewKey(static_cast<QKeyEvent*>(event));
+      auto* key = static_cast<QKeyEvent*>(event);
+      return ClickByKey(key) || PreviewKey(key);
     }
   }
   return QObject::eventFilter(watched, event);
+}
+
+int QtWindow::FocusedControl() const {
+  const QWidget* focused = QApplication::focusWidget();
+  for (std::size_t id = 0; id < controls_.size(); ++id) {
+    if (controls_[id]->widget == focused) {
+      return static_cast<int>(id);
+    }
+  }
+  return -1;
+}
+
+// Keys that click a control (app/keys.h): Alt with an access key, Space or Enter on a focused
+// surface that they click. Such a key is taken here and goes no further.
+bool QtWindow::ClickByKey(const QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  int control = -1;
+  if (modifiers == Qt::AltModifier && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z) {
+    control = ControlWithAccessKey(design_, static_cast<char>(event->key()));
+  } else if (modifiers == Qt::NoModifier) {
+    Key key = Key::Other;
+    if (event->key() == Qt::Key_Space) {
+      key = Key::Space;
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      key = Key::Enter;
+    }
+    control = ControlClickedByKey(design_, FocusedControl(), key);
+  }
+  if (control < 0 || relay_.sink == nullptr) {
+    return false;
+  }
+  relay_.sink->Click(control);
+  return true;
 }
 
 // Key preview: the window sees the character of every key press before the focused control.

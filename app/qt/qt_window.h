@@ -43,7 +43,10 @@ class QtWindow final : public QObject, public Window {
   void Build(const WindowDesign& design);
   void Redraw();
   bool PreviewKey(class QKeyEvent* event);
+  bool ClickByKey(const class QKeyEvent* event);
+  int FocusedControl() const;
 
+  const WindowDesign& design_;
   std::unique_ptr<QWidget> form_;
   std::unique_ptr<QStyle> style_;
   std::vector<std::unique_ptr<Control>> controls_;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/keys.h"
 #include "app/win32/win32_text.h"
 
 namespace tk::win32 {
@@ -221,14 +222,47 @@ int Win32Window::Run(EventSink& sink) {
   return static_cast<int>(msg.wParam);
 }
 
-// One message off the queue: the key preview first, then the dialog keys (Tab, Shift+Tab and
-// the arrow keys of the radio group), then the window or control it is for.
+// One message off the queue: keys that click a control first, the key preview next, then the
+// dialog keys (Tab, Shift+Tab and the arrow keys of the radio group), then the window or
+// control it is for.
 void Win32Window::HandleQueued(MSG& msg) {
-  if (PreviewKey(msg) || IsDialogMessageW(hwnd_, &msg) != 0) {
+  if (ClickByKey(msg) || PreviewKey(msg) || IsDialogMessageW(hwnd_, &msg) != 0) {
     return;
   }
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
+}
+
+int Win32Window::ControlOf(HWND hwnd) const {
+  for (std::size_t id = 0; id < controls_.size(); ++id) {
+    if (controls_[id]->hwnd == hwnd) {
+      return static_cast<int>(id);
+    }
+  }
+  return -1;
+}
+
+// Keys that click a control (app/keys.h): Alt with an access key (WM_SYSCHAR), Space or Enter
+// on a focused surface that they click. Such a key is taken here and goes no further.
+bool Win32Window::ClickByKey(const MSG& msg) {
+  int control = -1;
+  if (msg.message == WM_SYSCHAR && msg.wParam <= 0xFF) {
+    control = ControlWithAccessKey(design_, static_cast<char>(msg.wParam));
+  } else if (msg.message == WM_KEYDOWN && GetKeyState(VK_CONTROL) >= 0 &&
+             GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_SHIFT) >= 0) {
+    Key key = Key::Other;
+    if (msg.wParam == VK_SPACE) {
+      key = Key::Space;
+    } else if (msg.wParam == VK_RETURN) {
+      key = Key::Enter;
+    }
+    control = ControlClickedByKey(design_, ControlOf(msg.hwnd), key);
+  }
+  if (control < 0 || relay_.sink == nullptr) {
+    return false;
+  }
+  relay_.sink->Click(control);
+  return true;
 }
 
 // Key preview: the window sees every character typed into it before the focused control does.

@@ -35,7 +35,9 @@ class Win32Window final : public Window, public BaseWindow {
   void PlaceWindow(const RECT* suggested);
   void Redraw();
   void HandleQueued(MSG& msg);
+  bool ClickByKey(const MSG& msg);
   bool PreviewKey(MSG& msg);
+  int ControlOf(HWND hwnd) const;
   LRESULT CaptionColours(HDC dc, HWND control);
 
   const WindowDesign& design_;

@@ -78,6 +78,23 @@ TEST_F(ChartTest, ARadioButtonAnswersOverItsWholeRectangle) {
   }
 }
 
+// The keyboard alone chooses a colour: Tab walks the swatches and Space clicks the focused one.
+// Enter does not.
+TEST_F(ChartTest, SpaceChoosesTheFocusedSwatch) {
+  ExpectChart(0, 0);
+  app_.Focus();
+  for (int swatch = 1; swatch < 8; ++swatch) {
+    app_.Key("Tab");
+    app_.Key("space");
+    ExpectChart(0, swatch);
+  }
+  app_.Key("Tab", true);  // back to Colors(6)
+  app_.Key("Return");
+  app_.Key("Tab", true);  // Colors(5)
+  app_.Key("space");
+  ExpectChart(0, 5);
+}
+
 TEST_F(ChartTest, ClickingASwatchMovesTheMarkToIt) {
   ExpectChart(0, 0);
   for (const int index : {7, 3, 3, 0, 5}) {

@@ -118,6 +118,29 @@ TEST_F(CopyTest, TypingCOrCapitalCCopiesWhereverTheFocusIs) {
   ExpectOnlyCodeOnClipboard(Code(5));
 }
 
+// The keyboard alone copies too: Space or Enter on the focused copy button, and Alt+C (its
+// access key, the underlined C) wherever the focus is. Ctrl+C gives code 3 and copies nothing.
+TEST_F(CopyTest, SpaceEnterAndAltCCopyLikeAClick) {
+  ClickSwatch(5);  // the focus is on that swatch now
+  app_.Focus();
+  for (int i = 0; i < 4; ++i) {
+    app_.Key("Tab");  // Colors(6), Colors(7), the radio group, Clip
+  }
+  for (const char* key : {"space", "Return"}) {
+    ASSERT_TRUE(PutOnSelection("before"));
+    EXPECT_TRUE(Copies([&] { app_.Key(key); }, Code(5))) << key;
+  }
+  app_.Key("Tab");  // round to Colors(0)
+  ASSERT_TRUE(PutOnSelection("before"));
+  EXPECT_TRUE(Copies([&] { app_.KeyWith("Alt_L", "c"); }, Code(5))) << "Alt+C";
+  ExpectOnlyCodeOnClipboard(Code(5));
+
+  ASSERT_TRUE(PutOnSelection("before"));
+  app_.KeyWith("Control_L", "c");
+  ClickSwatch(3);  // handled after the key
+  EXPECT_EQ(ReadSelection("UTF8_STRING"), "before") << "Ctrl+C copied";
+}
+
 TEST_F(CopyTest, OtherKeysCopyNothing) {
   app_.Focus();
   ASSERT_TRUE(PutOnSelection("before"));

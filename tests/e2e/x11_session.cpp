@@ -292,6 +292,16 @@ void ScreenClick(int x, int y, int button) {
 
 void App::Key(const char* keysym, bool shift) const { ScreenKey(keysym, shift); }
 
+void App::KeyWith(const char* modifier, const char* keysym) const {
+  const KeyCode modifier_code = XKeysymToKeycode(D(), XStringToKeysym(modifier));
+  const KeyCode code = XKeysymToKeycode(D(), XStringToKeysym(keysym));
+  XTestFakeKeyEvent(D(), modifier_code, True, CurrentTime);
+  XTestFakeKeyEvent(D(), code, True, CurrentTime);
+  XTestFakeKeyEvent(D(), code, False, CurrentTime);
+  XTestFakeKeyEvent(D(), modifier_code, False, CurrentTime);
+  XSync(D(), False);
+}
+
 void ScreenKey(const char* keysym, bool shift) {
   const KeyCode shift_code = XKeysymToKeycode(D(), XStringToKeysym("Shift_L"));
   const KeyCode code = XKeysymToKeycode(D(), XStringToKeysym(keysym));

@@ -107,7 +107,8 @@ class App {
   void Release(int button = 1) const;
   void Focus() const;
   void Key(const char* keysym, bool shift = false) const;
-  void Type(const std::string& text) const;  // characters of "0-9a-zA-Z"
+  void KeyWith(const char* modifier, const char* keysym) const;  // e.g. "Alt_L", "c"
+  void Type(const std::string& text) const;                      // characters of "0-9a-zA-Z"
 
   // The window's size, and taking it off the screen and back as another client may.
   std::pair<int, int> Size() const;

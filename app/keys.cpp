@@ -1,0 +1,29 @@
+#include "app/keys.h"
+
+#include <cctype>
+#include <cstddef>
+
+namespace tk {
+
+int ControlClickedByKey(const WindowDesign& design, int focused, Key key) {
+  if (focused < 0 || static_cast<std::size_t>(focused) >= design.controls.size()) {
+    return -1;
+  }
+  const ClickKeys keys = design.controls[static_cast<std::size_t>(focused)].click_keys;
+  const bool clicks = (key == Key::Space && keys != ClickKeys::None) ||
+                      (key == Key::Enter && keys == ClickKeys::SpaceAndEnter);
+  return clicks ? focused : -1;
+}
+
+int ControlWithAccessKey(const WindowDesign& design, char letter) {
+  const int wanted = std::toupper(static_cast<unsigned char>(letter));
+  for (std::size_t id = 0; id < design.controls.size(); ++id) {
+    const char key = design.controls[id].access_key;
+    if (key != 0 && std::toupper(static_cast<unsigned char>(key)) == wanted) {
+      return static_cast<int>(id);
+    }
+  }
+  return -1;
+}
+
+}  // namespace tk

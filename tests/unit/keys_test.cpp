@@ -1,0 +1,42 @@
+// Keys that click a control, over the window's own design: Space on a focused swatch or on
+// Clip, Enter on Clip only, Alt+C for Clip from anywhere; nothing else.
+#include <gtest/gtest.h>
+
+#include "app/form1.h"
+#include "app/keys.h"
+
+namespace {
+
+using tk::Key;
+
+TEST(KeysTest, SpaceClicksAFocusedSurfaceAndEnterOnlyTheCopyButton) {
+  const tk::WindowDesign& design = Form1Design();
+  struct Case {
+    int focused;
+    Key key;
+    int clicked;
+  };
+  const Case cases[] = {
+      {kColors0, Key::Space, kColors0}, {kColors0 + 7, Key::Space, kColors0 + 7},
+      {kColors0 + 3, Key::Enter, -1},   {kClip, Key::Space, kClip},
+      {kClip, Key::Enter, kClip},       {kOption10, Key::Space, -1},
+      {kOption11, Key::Enter, -1},      {kLabel1, Key::Space, -1},
+      {kClip, Key::Other, -1},          {-1, Key::Space, -1},
+      {kControlCount, Key::Enter, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tk::ControlClickedByKey(design, c.focused, c.key), c.clicked)
+        << "focused " << c.focused << ", key " << static_cast<int>(c.key);
+  }
+}
+
+TEST(KeysTest, AltCIsTheCopyButtonsAccessKeyInEitherCase) {
+  const tk::WindowDesign& design = Form1Design();
+  EXPECT_EQ(tk::ControlWithAccessKey(design, 'c'), kClip);
+  EXPECT_EQ(tk::ControlWithAccessKey(design, 'C'), kClip);
+  for (const char other : {'x', 'M', 'T', '\0', '1'}) {
+    EXPECT_EQ(tk::ControlWithAccessKey(design, other), -1) << other;
+  }
+}
+
+}  // namespace
