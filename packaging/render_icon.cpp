@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
   const QImage icon(QString::fromLocal8Bit(argv[1]));
   const int size = std::atoi(argv[3]);
   if (icon.isNull() || size <= 0 || size % icon.width() != 0) {
-    std::fprintf(stderr, "render_icon: cannot read %s, or %d is no multiple of its size\n",
-                 argv[1], size);
+    std::fprintf(stderr, "render_icon: cannot read %s, or %d is no multiple of its size\n", argv[1],
+                 size);
     return 1;
   }
   const QImage big = icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);

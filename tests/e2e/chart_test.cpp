@@ -72,7 +72,7 @@ TEST_F(ChartTest, ARadioButtonAnswersOverItsWholeRectangle) {
   };
   for (const Spot spot : {Spot{56 + 144, 40 + 12, 1}, Spot{56 + 144, 16, 0}, Spot{56 + 120, 41, 1},
                           Spot{56 + 144, 39, 0}, Spot{56 + 120, 63, 1}}) {
-    SCOPED_TRACE("(" + std::to_string(spot.x) + ", " + std::to_string(spot.y) + ")");
+    SCOPED_TRACE(testing::Message() << "(" << spot.x << ", " << spot.y << ")");
     app_.Click(spot.x, spot.y);
     ExpectChart(spot.palette, 0);
   }

@@ -54,8 +54,8 @@ TEST_F(HighDpiTest, AtScaleTwoEachSwatchEndsOnItsLastDevicePixel) {
                             {66, middle, false},  {40, top - 1, false}, {40, top, true},
                             {40, top + 49, true}, {40, top + 50, false}};
     for (const Probe& probe : probes) {
-      SCOPED_TRACE("swatch " + std::to_string(swatch) + " at (" + std::to_string(probe.x) + ", " +
-                   std::to_string(probe.y) + ")");
+      SCOPED_TRACE(testing::Message()
+                   << "swatch " << swatch << " at (" << probe.x << ", " << probe.y << ")");
       const int other = (swatch + 4) % 8;  // selected first, to see whether the probe moves it
       app.Click(40, 16 + 64 * other + 25);
       ASSERT_EQ(SelectedSwatch(app, ""), other);
@@ -81,7 +81,7 @@ TEST_F(HighDpiTest, AtScaleTwoClipsHitBandEndsOnItsLastDevicePixel) {
   const Probe probes[] = {{34, 41, false},  {35, 41, true},  {239, 41, true}, {240, 41, false},
                           {137, 10, false}, {137, 11, true}, {137, 71, true}, {137, 72, false}};
   for (const Probe& probe : probes) {
-    SCOPED_TRACE("Clip at (" + std::to_string(probe.x) + ", " + std::to_string(probe.y) + ")");
+    SCOPED_TRACE(testing::Message() << "Clip at (" << probe.x << ", " << probe.y << ")");
     ASSERT_TRUE(PutOnSelection("between"));
     app.Press(left + probe.x, top + probe.y);
     // The press has been handled once a key typed after it has copied.

@@ -10,14 +10,7 @@ need_root
 tarball=$(root_tarball "$1")
 package=$(ls "$2"/hueplate_*_amd64.deb)
 root=$(unpack_root "$tarball")
-program=
-cleanup() {
-  [[ -n "$program" ]] && kill -- -"$program" 2>/dev/null || true
-  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  remove_root "$root"
-}
-trap cleanup EXIT
+trap end_test EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 started=$SECONDS
@@ -32,9 +25,9 @@ grep -qx /usr/bin/hueplate "$root/tmp/files" || fail "the package has no /usr/bi
 start_xvfb
 set -m
 in_root "$root" "exec /usr/bin/hueplate" >"$root/tmp/program.log" 2>&1 &
-program=$!
+in_root_pid=$!
 set +m
-window=$(wait_for_window Hueplate 60 "$program") || { cat "$root/tmp/program.log"; fail "no window"; }
+window=$(wait_for_window Hueplate 60 "$in_root_pid") || { cat "$root/tmp/program.log"; fail "no window"; }
 # The window has the focus when it appears; the key c copies the first swatch's code.
 xdotool windowfocus --sync "$window" key c
 copied=
@@ -46,8 +39,8 @@ while ((SECONDS < end)); do
 done
 [[ "$copied" == "01" ]] || fail "the clipboard holds '$copied', not the one byte 01"
 echo "copied exactly 01"
-kill -- -"$program"
-program=
+kill -- -"$in_root_pid"
+in_root_pid=
 
 in_root "$root" "DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq hueplate >/dev/null"
 left=0

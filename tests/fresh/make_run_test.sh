@@ -9,14 +9,7 @@ need_root
 repository=$1
 tarball=$(root_tarball "$2")
 root=$(unpack_root "$tarball")
-runner=
-cleanup() {
-  [[ -n "$runner" ]] && kill -- -"$runner" 2>/dev/null || true
-  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  remove_root "$root"
-}
-trap cleanup EXIT
+trap end_test EXIT
 
 git clone --quiet "$repository" "$root/hueplate"
 start_xvfb
@@ -24,9 +17,9 @@ started=$SECONDS
 log=$root/make-run.log
 set -m  # the command gets a process group of its own, to end it with everything it started
 in_root "$root" "cd /hueplate && make run" >"$log" 2>&1 &
-runner=$!
+in_root_pid=$!
 set +m
-if ! window=$(wait_for_window Hueplate 900 "$runner"); then
+if ! window=$(wait_for_window Hueplate 900 "$in_root_pid"); then
   echo "FAIL: no window titled Hueplate after $((SECONDS - started)) s; the end of make run's output:"
   tail -30 "$log"
   exit 1

@@ -85,6 +85,15 @@ remove_root() {
   rm -rf "$root"
 }
 
+# The end of a test: its process group in the root (`in_root_pid`, if any) and its X server
+# end, then the unpacked root goes. Set as the test's EXIT trap.
+end_test() {
+  [[ -n "${in_root_pid:-}" ]] && kill -- -"$in_root_pid" 2>/dev/null || true
+  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  [[ -z "${root:-}" ]] || remove_root "$root"
+}
+
 # A private X server for this test; sets DISPLAY and xvfb_pid.
 start_xvfb() {
   local fifo
