@@ -3,6 +3,7 @@
 //
 //   e2e_tests --hueplate-command="COMMAND LINE" [--hueplate-platform=wine]
 //             [--hueplate-hold-clipboard="COMMAND LINE"] [--hueplate-reference="COMMAND LINE"]
+//             [--hueplate-paste-box="COMMAND LINE"]
 //             [GoogleTest flags]
 //
 // Without --hueplate-command the HUEPLATE_COMMAND environment variable names the program.
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
       e2e::Target().command = arg.substr(arg.find('=') + 1);
     } else if (arg.starts_with("--hueplate-hold-clipboard=")) {
       e2e::Target().hold_clipboard = arg.substr(arg.find('=') + 1);
+    } else if (arg.starts_with("--hueplate-paste-box=")) {
+      e2e::Target().paste_box = arg.substr(arg.find('=') + 1);
     } else if (arg.starts_with("--hueplate-reference=")) {
       e2e::Target().reference = arg.substr(arg.find('=') + 1);
     } else if (arg == "--hueplate-platform=wine") {

@@ -35,6 +35,7 @@ struct TargetProgram {
   bool wine = false;
   std::string hold_clipboard;  // the Windows helper that holds the clipboard open, if any
   std::string reference;       // another build of the program, to compare pictures with
+  std::string paste_box;       // the Windows text box that pastes, if any
 };
 TargetProgram& Target();
 
