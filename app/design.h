@@ -14,6 +14,8 @@ enum class ControlKind { Surface, RadioButton, Label };
 enum class Border { None, FixedSingle };
 // The keys that click a drawing surface while it has the focus.
 enum class ClickKeys { None, Space, SpaceAndEnter };
+// What a drawing surface is to assistive technology (screen readers).
+enum class AccessibleRole { Picture, Choice, PushButton };
 
 struct FontDesign {
   std::string_view face;  // the preferred family; a backend falls back to the nearest one
@@ -34,7 +36,8 @@ struct ControlDesign {
   DrawMode draw_mode = DrawMode::CopyPen;
   bool value = false;  // radio buttons: selected when the window is created
   bool takes_focus = true;
-  ClickKeys click_keys = ClickKeys::None;  // drawing surfaces
+  ClickKeys click_keys = ClickKeys::None;         // drawing surfaces
+  AccessibleRole role = AccessibleRole::Picture;  // drawing surfaces
   char access_key = 0;  // Alt and this letter click the control wherever the focus is; 0: none
 };
 

@@ -56,3 +56,5 @@ void Form1::MouseUp(int control, std::int16_t button, std::int16_t shift, float 
     Clip_MouseUp(button, shift, x, y);
   }
 }
+
+bool Form1::IsChosen(int control) const { return control == kColors0 + SelectedColor; }

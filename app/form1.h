@@ -65,4 +65,5 @@ class Form1 final : public tk::EventSink {
   void MouseDown(int control, std::int16_t button, std::int16_t shift, float x, float y) override;
   void MouseMove(int control, std::int16_t button, std::int16_t shift, float x, float y) override;
   void MouseUp(int control, std::int16_t button, std::int16_t shift, float x, float y) override;
+  bool IsChosen(int control) const override;  // the swatch of SelectedColor
 };

@@ -26,6 +26,7 @@ constexpr tk::ControlDesign Swatch(std::string_view name, std::string_view spoke
   design.border = tk::Border::FixedSingle;
   design.draw_mode = tk::DrawMode::Invert;
   design.click_keys = tk::ClickKeys::Space;  // so the keyboard alone can choose a colour
+  design.role = tk::AccessibleRole::Choice;  // one of eight, like a radio button
   return design;
 }
 
@@ -73,7 +74,8 @@ constexpr tk::ControlDesign ClipSurface() {
   design.back_color = kBlack;
   design.font = kClipFont;
   design.click_keys = tk::ClickKeys::SpaceAndEnter;  // as a push button
-  design.access_key = 'C';                           // the caption's underlined C
+  design.role = tk::AccessibleRole::PushButton;
+  design.access_key = 'C';  // the caption's underlined C
   return design;
 }
 

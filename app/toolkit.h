@@ -106,6 +106,9 @@ class EventSink {
   virtual void MouseUp(int /*control*/, std::int16_t /*button*/, std::int16_t /*shift*/,
                        float /*x*/, float /*y*/) {}
   virtual void KeyPress(std::int16_t& /*key_ascii*/) {}
+  // Not an event: what assistive technology asks of a control that is one of a set of choices
+  // (a swatch): whether it is the chosen one.
+  virtual bool IsChosen(int /*control*/) const { return false; }
 };
 
 // A top-level window built by a backend from a design table.

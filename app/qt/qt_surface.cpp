@@ -10,7 +10,7 @@ namespace tk::qt {
 
 QtSurface::QtSurface(QWidget* parent, const ControlDesign& design, int id, EventRelay& relay,
                      const QFont& font)
-    : QWidget(parent), border_(design.border), id_(id), relay_(relay) {
+    : QWidget(parent), border_(design.border), role_(design.role), id_(id), relay_(relay) {
   setObjectName(QString::fromLatin1(design.name.data(), static_cast<int>(design.name.size())));
   setAccessibleName(Latin1(design.accessible_name));
   setGeometry(TwipsRect(design.left, design.top, design.width, design.height));
@@ -20,6 +20,12 @@ QtSurface::QtSurface(QWidget* parent, const ControlDesign& design, int id, Event
   // We paint every pixel ourselves; Qt need not fill anything first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   EnsureStore();
+}
+
+void QtSurface::ClickForAssistiveTechnology() {
+  if (relay_.sink != nullptr) {
+    relay_.sink->Click(id_);
+  }
 }
 
 bool QtSurface::EnsureStore() {

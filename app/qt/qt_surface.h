@@ -37,6 +37,12 @@ class QtSurface final : public QWidget, public SurfacePixels {
 
   const QImage& Store() const { return store_; }
 
+  // For assistive technology: what the surface is, whether it is the chosen one of its set,
+  // and its Click, raised as a mouse click raises it.
+  AccessibleRole Role() const { return role_; }
+  bool IsChosen() const { return relay_.sink != nullptr && relay_.sink->IsChosen(id_); }
+  void ClickForAssistiveTechnology();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -54,6 +60,7 @@ class QtSurface final : public QWidget, public SurfacePixels {
   void PaintBorder(class QPainter& painter) const;
 
   Border border_;
+  AccessibleRole role_;
   int id_;
   EventRelay& relay_;
   QImage store_;  // the drawing area, in device pixels

@@ -62,6 +62,7 @@ QtWindow::QtWindow(const WindowDesign& design)
     : design_(design),
       form_(std::make_unique<FormWidget>(relay_)),
       style_(QStyleFactory::create(QStringLiteral("Fusion"))) {
+  InstallSurfaceAccessibility();  // Qt keeps one of each factory
   Build(design);
 }
 
@@ -166,7 +167,14 @@ RadioButton& QtWindow::RadioAt(int control) {
 }
 
 void QtWindow::Start(EventSink& sink) {
-  relay_.sink = &sink;
+  std::vector<QtSurface*> surfaces;
+  for (const auto& control : controls_) {
+    if (control->surface != nullptr) {
+      surfaces.push_back(control->surface);
+    }
+  }
+  announcer_.Attach(sink, std::move(surfaces));
+  relay_.sink = &announcer_;
   form_->winId();  // creates the platform window, so its events can be watched
   form_->windowHandle()->installEventFilter(this);
   OfferNoResize(*form_->windowHandle());
@@ -175,7 +183,7 @@ void QtWindow::Start(EventSink& sink) {
       Redraw();
     }
   });
-  sink.Load();
+  relay_.sink->Load();
   // The first control of the tab order that takes the focus gets it.
   for (const auto& control : controls_) {
     if (control->widget->focusPolicy() != Qt::NoFocus) {

@@ -9,6 +9,7 @@
 
 #include "app/canvas.h"
 #include "app/design.h"
+#include "app/qt/qt_accessible.h"
 #include "app/qt/qt_clipboard.h"
 #include "app/qt/qt_surface.h"
 #include "app/toolkit.h"
@@ -51,6 +52,7 @@ class QtWindow final : public QObject, public Window {
   std::unique_ptr<QStyle> style_;
   std::vector<std::unique_ptr<Control>> controls_;
   EventRelay relay_;
+  AnnouncingSink announcer_;  // between the controls and the program's sink
   QtClipboard clipboard_port_;
   PatientClipboard clipboard_{clipboard_port_};
   bool exposed_ = false;

@@ -1,0 +1,122 @@
+"""A screen reader's view of the program, through AT-SPI (pyatspi): the controls' roles, names
+and states, the announcement when the chosen swatch changes, and copying by the copy button's
+action. Run by screen_reader_test.sh, inside a private D-Bus session with the AT-SPI bus, with
+the program already started. Exits 0 when all holds; prints what does not.
+"""
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message)
+
+
+def wait_until(condition, seconds=10.0):
+    """Runs the event loop until the condition holds or the deadline passes."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        if condition():
+            return True
+        time.sleep(0.02)
+    return False
+
+
+def find_application():
+    found = []
+
+    def look():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            child = desktop.getChildAtIndex(i)
+            if child is not None and child.name.startswith("hueplate"):  # hueplate_asan too
+                found.append(child)
+                return True
+        return False
+
+    return found[0] if wait_until(look, 20.0) else None
+
+
+def controls(application):
+    """The window's controls by name: (role, checked, action names, the accessible)."""
+    window = application.getChildAtIndex(0)
+    result = {}
+    for i in range(window.childCount):
+        control = window.getChildAtIndex(i)
+        try:
+            action = control.queryAction()
+            actions = [action.getName(k) for k in range(action.nActions)]
+        except NotImplementedError:
+            actions = []
+        checked = control.getState().contains(pyatspi.STATE_CHECKED)
+        result[control.name] = (control.getRoleName(), checked, actions, control)
+    return result
+
+
+def press(control):
+    action = control.queryAction()
+    names = [action.getName(k) for k in range(action.nActions)]
+    action.doAction(names.index("Press"))
+
+
+def clipboard():
+    return subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"],
+                          capture_output=True, timeout=5).stdout
+
+
+def main():
+    application = find_application()
+    if application is None:
+        print("FAIL: the program never appeared on the accessibility bus")
+        return 1
+    seen = controls(application)
+    swatches = ["Colour code %d" % n for n in range(1, 9)]
+    for n, name in enumerate(swatches):
+        check(name in seen, "no control named %r" % name)
+        if name in seen:
+            role, checked, actions, _ = seen[name]
+            check(role == "radio button", "%s is a %s, not a radio button" % (name, role))
+            check(checked == (n == 0), "%s checked is %s at start" % (name, checked))
+            check(actions[:1] == ["Press"], "%s's first action is %s" % (name, actions[:1]))
+    for name, checked in (("Mission Briefing Colors", True), ("Trigger Text Colors", False)):
+        check(seen.get(name, ("",))[0] == "radio button", "%s is no radio button" % name)
+        check(seen.get(name, ("", None))[1] == checked, "%s checked is wrong" % name)
+    clip = seen.get("Copy into Clipboard")
+    check(clip is not None and clip[0] == "push button", "Copy into Clipboard is no push button")
+    check(clip is not None and clip[2][:1] == ["Press"], "the copy button's action is not Press")
+    if failures:
+        return 1
+
+    # Choosing the sixth swatch by its action: it becomes checked, the first one not, and the
+    # change is announced.
+    announced = []
+    pyatspi.Registry.registerEventListener(
+        lambda event: announced.append((event.source.name, event.detail1)),
+        "object:state-changed:checked")
+    press(seen["Colour code 6"][3])
+    check(wait_until(lambda: controls(application)["Colour code 6"][1]
+                     and not controls(application)["Colour code 1"][1]),
+          "pressing Colour code 6 did not make it the checked one")
+    check(wait_until(lambda: ("Colour code 6", 1) in announced),
+          "the change was not announced: %s" % announced)
+
+    # The copy button's action copies exactly the chosen code.
+    press(clip[3])
+    check(wait_until(lambda: clipboard() == b"\x06"),
+          "the clipboard holds %r, not the code 6" % clipboard())
+    if not failures:
+        print("screen reader: every control found, choosing and copying work")
+    return 1 if failures else 0
+
+
+sys.exit(main())

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The program as a screen reader meets it: a private X server, a private D-Bus session with the
+# AT-SPI bus (as a desktop session has), the program with accessibility on, and an AT-SPI
+# client (screen_reader.py, Debian's python3 with pyatspi) that reads and drives it.
+#
+#   screen_reader_test.sh PROGRAM
+set -euo pipefail
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$fifo"' EXIT
+read -r number < "$fifo"
+export DISPLAY=:$number
+# Qt turns its AT-SPI bridge on when the session says a screen reader runs; here it is told so.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+dbus-run-session -- bash -c '
+  /usr/libexec/at-spi-bus-launcher --launch-immediately &
+  "$1" &
+  program=$!
+  status=0
+  /usr/bin/python3 "$2/screen_reader.py" || status=$?
+  kill $program 2>/dev/null || true
+  wait $program 2>/dev/null || true
+  exit $status' screen-reader "$program" "$here" 2> >(grep -v "^dbus-daemon" >&2)
