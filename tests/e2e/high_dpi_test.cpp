@@ -27,6 +27,8 @@ class HighDpiTest : public ::testing::Test {
 };
 
 // Which swatch is selected, as a copy tells it: c copies after everything before it is done.
+// `previous` is what the clipboard held before, put there by the test, so that only the new
+// copy counts.
 int SelectedSwatch(const App& app, const std::string& previous) {
   app.Focus();
   app.Type("c");
@@ -57,8 +59,9 @@ TEST_F(HighDpiTest, AtScaleTwoEachSwatchEndsOnItsLastDevicePixel) {
       SCOPED_TRACE(testing::Message()
                    << "swatch " << swatch << " at (" << probe.x << ", " << probe.y << ")");
       const int other = (swatch + 4) % 8;  // selected first, to see whether the probe moves it
+      ASSERT_TRUE(PutOnSelection("between"));
       app.Click(40, 16 + 64 * other + 25);
-      ASSERT_EQ(SelectedSwatch(app, ""), other);
+      ASSERT_EQ(SelectedSwatch(app, "between"), other);
       ASSERT_TRUE(PutOnSelection("between"));
       app.Click(probe.x, probe.y);
       EXPECT_EQ(SelectedSwatch(app, "between"), probe.inside ? swatch : other);
