@@ -78,7 +78,13 @@ class WaylandTest : public ::testing::Test {
   bool Marked(int swatch) const {
     return Pixel(SwatchX(8), SwatchY(swatch, 8)) != Pixel(SwatchX(3), SwatchY(swatch, 3));
   }
-  void Click(int x, int y) const { ScreenClick(left_ + x, top_ + y); }
+  // The pointer comes in from outside Weston's window for every click: Weston follows the
+  // pointer only once it has seen it enter, and one that was already inside when Weston's
+  // window appeared may never have been seen to.
+  void Click(int x, int y) const {
+    ScreenMove(kScreenWidth - 1, kScreenHeight - 1);  // beside Weston's 1000 x 740 window
+    ScreenClick(left_ + x, top_ + y);
+  }
   std::optional<std::string> Paste(const std::string& type = "") const {
     return Shell("XDG_RUNTIME_DIR='" + runtime_ + "' WAYLAND_DISPLAY='" + socket_ +
                  "' timeout 5 wl-paste --no-newline" +

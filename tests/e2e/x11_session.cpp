@@ -283,6 +283,11 @@ void App::Focus() const {
   XSync(D(), False);
 }
 
+void ScreenMove(int x, int y) {
+  XTestFakeMotionEvent(D(), -1, x, y, CurrentTime);
+  XSync(D(), False);
+}
+
 void ScreenClick(int x, int y, int button) {
   XTestFakeMotionEvent(D(), -1, x, y, CurrentTime);
   XTestFakeButtonEvent(D(), static_cast<unsigned>(button), True, CurrentTime);

@@ -154,6 +154,7 @@ class BellWatch {
 
 // Real input at screen coordinates, for windows that are not an App's.
 void ScreenClick(int x, int y, int button = 1);
+void ScreenMove(int x, int y);
 void ScreenKey(const char* keysym, bool shift = false);
 
 // Reads a window property as a list of 32-bit items (CARDINAL, ATOM, ...) or as text.
