@@ -1,16 +1,13 @@
 #include "app/qt/qt_clipboard.h"
 
-#include <xcb/xcb.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
 #include <QMimeData>
 #include <QTimer>
-#include <cstdlib>
-#include <memory>
 
 #include "app/qt/qt_convert.h"
+#include "app/qt/qt_xcb.h"
 
 namespace tk::qt {
 
@@ -19,31 +16,21 @@ namespace {
 // On X11, Qt believes it owns the clipboard once it has asked for it; only the server knows
 // whether the request was granted. The owner must be a window of this connection.
 bool X11OwnsClipboard(xcb_connection_t* connection) {
-  const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 9, "CLIPBOARD"), nullptr),
-      &std::free);
-  if (!atom) {
+  const xcb_atom_t clipboard = InternAtom(connection, "CLIPBOARD");
+  if (clipboard == XCB_ATOM_NONE) {
     return false;
   }
-  const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-      xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom),
-                                    nullptr),
-      &std::free);
-  if (!owner || owner->owner == XCB_NONE) {
-    return false;
-  }
-  const xcb_setup_t* setup = xcb_get_setup(connection);
-  return (owner->owner & ~setup->resource_id_mask) == setup->resource_id_base;
+  const auto owner = OwnReply(xcb_get_selection_owner_reply(
+      connection, xcb_get_selection_owner(connection, clipboard), nullptr));
+  return owner && owner->owner != XCB_NONE && OwnedByUs(connection, owner->owner);
 }
 
 // Hands `data` to the clipboard and tells whether the clipboard now holds it.
 bool Offer(QMimeData* data) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->setMimeData(data, QClipboard::Clipboard);
-  // Other platforms than xcb may offer the X11 interface without a connection behind it.
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 != nullptr && x11->connection() != nullptr) {
-    return X11OwnsClipboard(x11->connection());
+  if (xcb_connection_t* connection = XcbConnection()) {
+    return X11OwnsClipboard(connection);
   }
   return clipboard->mimeData(QClipboard::Clipboard) == data;
 }

@@ -10,9 +10,7 @@ namespace tk::qt {
 // The window is the top level: its scene position is exact, in its own logical pixels.
 QtSurface* FormWidget::SurfaceAt(QPointF exact) const {
   for (QtSurface* surface : findChildren<QtSurface*>(Qt::FindDirectChildrenOnly)) {
-    const QRect area = surface->geometry();
-    if (exact.x() >= area.left() && exact.y() >= area.top() &&
-        exact.x() < area.left() + area.width() && exact.y() < area.top() + area.height()) {
+    if (surface->Inside(exact - QPointF(surface->pos()))) {
       return surface;
     }
   }

@@ -1,35 +1,17 @@
 #include "app/qt/qt_selection_guard.h"
 
-#include <xcb/xcb.h>
+#include "app/qt/qt_xcb.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace tk::qt {
 
 namespace {
-
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply>
-Owned<Reply> Own(Reply* reply) {
-  return Owned<Reply>(reply, &std::free);
-}
-
-xcb_atom_t Intern(xcb_connection_t* connection, const char* name) {
-  const auto reply = Own(xcb_intern_atom_reply(
-      connection,
-      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-      nullptr));
-  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 // Whether every atom names one that exists; the answers are asked for all at once. None is
 // allowed: it marks a pair to skip.
@@ -44,7 +26,7 @@ bool AtomsExist(xcb_connection_t* connection, const std::vector<xcb_atom_t>& ato
   bool all = true;
   for (const xcb_get_atom_name_cookie_t cookie : cookies) {
     xcb_generic_error_t* error = nullptr;
-    const auto reply = Own(xcb_get_atom_name_reply(connection, cookie, &error));
+    const auto reply = OwnReply(xcb_get_atom_name_reply(connection, cookie, &error));
     std::free(error);  // an error answered here is not reported as Qt's
     all = all && reply != nullptr;
   }
@@ -57,7 +39,7 @@ std::vector<xcb_atom_t> MultiplePairs(xcb_connection_t* connection, xcb_window_t
                                       xcb_atom_t property) {
   constexpr std::uint32_t kMaxItems = 2 * SelectionRequestGuard::kMaxPairs;
   xcb_generic_error_t* error = nullptr;
-  const auto reply = Own(xcb_get_property_reply(
+  const auto reply = OwnReply(xcb_get_property_reply(
       connection,
       xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxItems),
       &error));
@@ -73,11 +55,6 @@ std::vector<xcb_atom_t> MultiplePairs(xcb_connection_t* connection, xcb_window_t
   return {items, items + count};
 }
 
-bool OwnedByUs(xcb_connection_t* connection, xcb_window_t window) {
-  const xcb_setup_t* setup = xcb_get_setup(connection);
-  return (window & ~setup->resource_id_mask) == setup->resource_id_base;
-}
-
 // Whether Qt can answer the request as it stands: a selection this program holds, from a
 // window that exists, naming atoms that exist, and for MULTIPLE a well-formed list.
 bool WellFormed(xcb_connection_t* connection, const xcb_selection_request_event_t& request,
@@ -85,13 +62,13 @@ bool WellFormed(xcb_connection_t* connection, const xcb_selection_request_event_
   if (request.selection != XCB_ATOM_PRIMARY && request.selection != clipboard) {
     return false;
   }
-  const auto owner = Own(xcb_get_selection_owner_reply(
+  const auto owner = OwnReply(xcb_get_selection_owner_reply(
       connection, xcb_get_selection_owner(connection, request.selection), nullptr));
   if (!owner || owner->owner != request.owner || !OwnedByUs(connection, owner->owner)) {
     return false;
   }
   xcb_generic_error_t* error = nullptr;
-  const auto requestor = Own(xcb_get_window_attributes_reply(
+  const auto requestor = OwnReply(xcb_get_window_attributes_reply(
       connection, xcb_get_window_attributes(connection, request.requestor), &error));
   std::free(error);
   if (!requestor || !AtomsExist(connection, {request.target, request.property})) {
@@ -138,13 +115,12 @@ bool SelectionRequestGuard::nativeEventFilter(const QByteArray& type, void* mess
   if ((event->response_type & 0x7FU) != XCB_SELECTION_REQUEST) {
     return false;
   }
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+  xcb_connection_t* connection = XcbConnection();
   if (connection == nullptr) {
     return false;
   }
-  static const xcb_atom_t clipboard = Intern(connection, "CLIPBOARD");
-  static const xcb_atom_t multiple = Intern(connection, "MULTIPLE");
+  static const xcb_atom_t clipboard = InternAtom(connection, "CLIPBOARD");
+  static const xcb_atom_t multiple = InternAtom(connection, "MULTIPLE");
   const auto& request = *reinterpret_cast<const xcb_selection_request_event_t*>(event);
   if (WellFormed(connection, request, clipboard, multiple)) {
     return false;  // Qt answers it

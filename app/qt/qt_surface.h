@@ -43,6 +43,9 @@ class QtSurface final : public QWidget, public SurfacePixels {
   bool IsChosen() const { return relay_.sink != nullptr && relay_.sink->IsChosen(id_); }
   void ClickForAssistiveTechnology();
 
+  // Whether a position in this widget's logical pixels, exact to a fraction, is over it.
+  bool Inside(QPointF exact) const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -56,7 +59,6 @@ class QtSurface final : public QWidget, public SurfacePixels {
   template <typename Change>
   void ForEachPixel(PixelRect rect, Change change);
   QPointF Exact(const QMouseEvent* event) const;
-  bool Inside(QPointF exact) const;
   void PaintBorder(class QPainter& painter) const;
 
   Border border_;

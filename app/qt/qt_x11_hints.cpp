@@ -1,14 +1,10 @@
 #include "app/qt/qt_x11_hints.h"
 
-#include <xcb/xcb.h>
-
-#include <QGuiApplication>
 #include <QWindow>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <string_view>
+
+#include "app/qt/qt_xcb.h"
 
 namespace tk::qt {
 
@@ -26,19 +22,12 @@ constexpr std::uint32_t kDecorationMinimise = 1U << 5U;
 }  // namespace
 
 void OfferNoResize(QWindow& window) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+  xcb_connection_t* connection = XcbConnection();
   if (connection == nullptr) {
     return;
   }
-  constexpr std::string_view kName = "_MOTIF_WM_HINTS";
-  const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-      xcb_intern_atom_reply(
-          connection,
-          xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(kName.size()), kName.data()),
-          nullptr),
-      &std::free);
-  if (!atom) {
+  const xcb_atom_t hints_atom = InternAtom(connection, "_MOTIF_WM_HINTS");
+  if (hints_atom == XCB_ATOM_NONE) {
     return;
   }
   // flags, functions, decorations, input mode, status
@@ -46,7 +35,7 @@ void OfferNoResize(QWindow& window) {
       kHintFunctions | kHintDecorations, kFunctionMove | kFunctionMinimise | kFunctionClose,
       kDecorationBorder | kDecorationTitle | kDecorationMenu | kDecorationMinimise, 0, 0};
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
-                      atom->atom, atom->atom, 32, hints.size(), hints.data());
+                      hints_atom, hints_atom, 32, hints.size(), hints.data());
   xcb_flush(connection);
 }
 

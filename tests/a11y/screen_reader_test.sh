@@ -7,13 +7,9 @@
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -f "$fifo"' EXIT
-read -r number < "$fifo"
-export DISPLAY=:$number
+source "$here/../xvfb.sh"
+start_xvfb
+trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 # Qt turns its AT-SPI bridge on when the session says a screen reader runs; here it is told so.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 dbus-run-session -- bash -c '

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/e2e/layout.h"
 #include "tests/e2e/x11_session.h"
 
 namespace e2e {
@@ -100,6 +101,14 @@ ClipboardManager::ClipboardManager(const char* mode)
   if (!WaitUntil([] { return HasSelectionOwner("CLIPBOARD_MANAGER"); })) {
     throw std::runtime_error("the clipboard manager did not start");
   }
+}
+
+bool ChooseAndCopy(const App& app, int swatch) {
+  app.Click(SwatchX(12), SwatchY(swatch, 12));
+  app.Focus();
+  app.Type("c");
+  const std::string code(1, static_cast<char>(swatch + 1));
+  return WaitUntil([&] { return ReadSelection("UTF8_STRING") == code; });
 }
 
 HolderReport HoldClipboard(int hold_ms, const std::function<void()>& during) {

@@ -32,6 +32,10 @@ bool PutOnSelection(const std::string& data, const std::string& target = "UTF8_S
 // working bridge. Does nothing for a Linux build.
 bool WaitForClipboardBridge(const App& app);
 
+// Clicks swatch `swatch` and types c in the window; whether its code then arrives on the
+// clipboard, alone. (The test makes sure the clipboard held something else before.)
+bool ChooseAndCopy(const App& app, int swatch);
+
 // What the Windows helper that holds the clipboard open reports when it is done.
 struct HolderReport {
   std::string final_text;  // UTF-16 code units in hex, as the helper prints them

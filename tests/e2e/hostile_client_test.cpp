@@ -83,7 +83,7 @@ class HostileClientTest : public ::testing::Test {
       GTEST_SKIP() << "under Wine the X clipboard is Wine's, not the program's";
     }
     app_.emplace(Target().command + " 2>" + log_);
-    ASSERT_TRUE(WaitUntil([&] { return MarkPixel(*app_, 0) != PlainPixel(*app_, 0); }));
+    ASSERT_TRUE(WaitUntil([&] { return Marked(*app_, 0); }));
     app_->Click(SwatchX(12), SwatchY(4, 12));
     app_->Click(kClipX + 68, kClipY + 20);
     ASSERT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x05"; }));
@@ -93,10 +93,7 @@ class HostileClientTest : public ::testing::Test {
   // Alive, answering and exact: a fresh copy arrives whole.
   void ExpectStillExact() {
     ASSERT_TRUE(app_->Running()) << "the program died";
-    app_->Click(SwatchX(12), SwatchY(6, 12));
-    app_->Focus();
-    app_->Type("c");
-    EXPECT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x07"; }));
+    EXPECT_TRUE(ChooseAndCopy(*app_, 6));
     EXPECT_EQ(ReadSelection("STRING"), "\x07");
   }
   long LoggedLines() const {

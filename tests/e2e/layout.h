@@ -22,6 +22,10 @@ inline Rgb PlainPixel(const App& app, int swatch) {
 inline Rgb InsideMarkPixel(const App& app, int swatch) {
   return app.Pixel(SwatchX(10), SwatchY(swatch, 10));
 }
+// Whether the mark is on that swatch: its outline differs from the bare swatch.
+inline bool Marked(const App& app, int swatch) {
+  return MarkPixel(app, swatch) != PlainPixel(app, swatch);
+}
 
 inline const std::array<std::array<unsigned, 8>, 2> kPalettes{{
     {0x00F9C3B6, 0x00F9C3B6, 0x0043D471, 0x0084F6BD, 0x00717171, 0x00FFFFFF, 0x000A0AF6,

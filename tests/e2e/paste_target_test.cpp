@@ -27,15 +27,11 @@ TEST(PasteTargetTest, AWindowsTextBoxGetsExactlyTheOneCodeUnit) {
     GTEST_SKIP() << "needs the Windows text box (--hueplate-paste-box)";
   }
   App app;
-  ASSERT_TRUE(WaitUntil([&] { return MarkPixel(app, 0) != PlainPixel(app, 0); }));
+  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
   ASSERT_TRUE(WaitForClipboardBridge(app));
   for (int swatch = 0; swatch < 8; ++swatch) {
     SCOPED_TRACE(testing::Message() << "code " << swatch + 1);
-    app.Click(SwatchX(12), SwatchY(swatch, 12));
-    app.Focus();
-    app.Type("c");
-    const std::string code(1, static_cast<char>(swatch + 1));
-    ASSERT_TRUE(WaitUntil([&] { return ReadSelection("UTF8_STRING") == code; }));
+    ASSERT_TRUE(ChooseAndCopy(app, swatch));
     char expected[16];
     std::snprintf(expected, sizeof expected, "pasted %04x", swatch + 1);
     EXPECT_EQ(Pasted(), expected);

@@ -15,19 +15,11 @@
 namespace e2e {
 namespace {
 
-bool Marked(const App& app, int swatch) {
-  return MarkPixel(app, swatch) != PlainPixel(app, swatch);
-}
-
 // Still answering: a click moves the mark and c copies its code.
 void ExpectAnswering(App& app, int swatch) {
   ASSERT_TRUE(app.Running());
-  app.Click(SwatchX(12), SwatchY(swatch, 12));
-  EXPECT_TRUE(WaitUntil([&] { return Marked(app, swatch); }));
-  app.Focus();
-  app.Type("c");
-  const std::string code(1, static_cast<char>(swatch + 1));
-  EXPECT_TRUE(WaitUntil([&] { return ReadSelection("UTF8_STRING") == code; }));
+  EXPECT_TRUE(ChooseAndCopy(app, swatch));
+  EXPECT_TRUE(Marked(app, swatch));
 }
 
 class ProcessTest : public ::testing::Test {

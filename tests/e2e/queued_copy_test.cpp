@@ -76,10 +76,6 @@ class ClipboardTaker {
   std::thread thread_;
 };
 
-bool Marked(const App& app, int swatch) {
-  return MarkPixel(app, swatch) != PlainPixel(app, swatch);
-}
-
 // Keeps the clipboard busy while `during` runs: on Linux another X client, under Wine another
 // Windows program holding it open for three seconds. Returns whether a copy may have landed.
 bool WhileTheClipboardIsBusy(const std::function<void()>& during) {

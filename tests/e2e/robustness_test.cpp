@@ -12,10 +12,6 @@
 namespace e2e {
 namespace {
 
-bool Marked(const App& app, int swatch) {
-  return MarkPixel(app, swatch) != PlainPixel(app, swatch);
-}
-
 TEST(RobustnessTest, WhenTheXServerDiesTheProgramEndsAtOnceWithAnError) {
   App app;
   ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));

@@ -4,6 +4,8 @@
 # The root (mmdebstrap, variant apt, with git, make and ca-certificates) is made once and kept
 # as a tarball in the build folder; each test unpacks its own copy and throws it away.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../xvfb.sh"
+
 # Skips the test (CTest's skip code) when not run as root: chroot and mounts need it.
 need_root() {
   if [[ $(id -u) -ne 0 ]]; then
@@ -92,19 +94,6 @@ end_test() {
   [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   [[ -z "${root:-}" ]] || remove_root "$root"
-}
-
-# A private X server for this test; sets DISPLAY and xvfb_pid.
-start_xvfb() {
-  local fifo
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
-  xvfb_pid=$!
-  local number
-  read -r number < "$fifo"
-  rm -f "$fifo"
-  export DISPLAY=:$number
 }
 
 # Waits until a window with exactly this title is mapped, at most `seconds`, and while the

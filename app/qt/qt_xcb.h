@@ -1,0 +1,31 @@
+// The few X11 requests the Qt backend makes on Qt's own xcb connection: the connection itself,
+// replies that free themselves, atoms by name, and whether a window is one of this program's.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+namespace tk::qt {
+
+// Qt's connection to the X server; nullptr on other platforms (which may offer the X11
+// interface without a connection behind it).
+xcb_connection_t* XcbConnection();
+
+template <typename Reply>
+using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+XcbReply<Reply> OwnReply(Reply* reply) {
+  return XcbReply<Reply>(reply, &std::free);
+}
+
+// The atom of that name, made if need be; XCB_ATOM_NONE when the server does not answer.
+xcb_atom_t InternAtom(xcb_connection_t* connection, std::string_view name);
+
+// Whether `window` was made by this connection (resource ids carry the client's base).
+bool OwnedByUs(xcb_connection_t* connection, xcb_window_t window);
+
+}  // namespace tk::qt
