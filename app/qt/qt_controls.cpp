@@ -9,8 +9,11 @@ namespace tk::qt {
 
 // The window is the top level: its scene position is exact, in its own logical pixels.
 QtSurface* FormWidget::SurfaceAt(QPointF exact) const {
-  for (QtSurface* surface : findChildren<QtSurface*>(Qt::FindDirectChildrenOnly)) {
-    if (surface->Inside(exact - QPointF(surface->pos()))) {
+  // QtSurface has no meta-object of its own, so findChildren<QtSurface*> would return every
+  // child widget: the type is told by dynamic_cast.
+  for (QObject* child : children()) {
+    auto* surface = dynamic_cast<QtSurface*>(child);
+    if (surface != nullptr && surface->Inside(exact - QPointF(surface->pos()))) {
       return surface;
     }
   }
