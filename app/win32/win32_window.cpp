@@ -207,12 +207,7 @@ int Win32Window::Run(EventSink& sink) {
   relay_.sink = &sink;
   sink.Load();
   ShowWindow(hwnd_, SW_SHOWNORMAL);
-  for (const auto& control : controls_) {
-    if (control->design->takes_focus) {
-      SetFocus(control->hwnd);
-      break;
-    }
-  }
+  FocusFirstControl();
   Redraw();
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -231,6 +226,32 @@ void Win32Window::HandleQueued(MSG& msg) {
   }
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
+}
+
+void Win32Window::FocusFirstControl() {
+  for (const auto& control : controls_) {
+    if (control->design->takes_focus) {
+      SetFocus(control->hwnd);
+      return;
+    }
+  }
+}
+
+// As a dialog does: the control that had the focus when the window went inactive (or was
+// minimised) gets it back when the window is active again, not the window itself.
+void Win32Window::RememberFocus() {
+  HWND focus = GetFocus();
+  if (focus != nullptr && IsChild(hwnd_, focus) != 0) {
+    focused_ = focus;
+  }
+}
+
+void Win32Window::RestoreFocus() {
+  if (focused_ != nullptr && IsWindow(focused_) != 0 && IsChild(hwnd_, focused_) != 0) {
+    SetFocus(focused_);
+  } else {
+    FocusFirstControl();
+  }
 }
 
 int Win32Window::ControlOf(HWND hwnd) const {
@@ -312,6 +333,21 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
                                static_cast<float>(logical_y * 15));
       }
       return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        RememberFocus();
+      }
+      // Activation gives the window itself the focus; WM_SETFOCUS hands it on.
+      return DefWindowProcW(hwnd_, message, wparam, lparam);
+    case WM_SETFOCUS:
+      RestoreFocus();
+      return 0;
+    case WM_SYSCOMMAND:
+      // Minimising takes the focus away without deactivating the window first.
+      if ((wparam & 0xFFF0) == SC_MINIMIZE) {
+        RememberFocus();
+      }
+      return DefWindowProcW(hwnd_, message, wparam, lparam);
     case WM_SIZE:
       // Coming back from the taskbar, the window is drawn anew.
       if (wparam == SIZE_MINIMIZED) {
@@ -319,6 +355,9 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       } else if (minimised_) {
         minimised_ = false;
         Redraw();
+        if (GetActiveWindow() == hwnd_ && (GetFocus() == nullptr || GetFocus() == hwnd_)) {
+          RestoreFocus();
+        }
       }
       return 0;
     case WM_DPICHANGED:

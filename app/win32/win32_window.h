@@ -37,6 +37,9 @@ class Win32Window final : public Window, public BaseWindow {
   void HandleQueued(MSG& msg);
   bool ClickByKey(const MSG& msg);
   bool PreviewKey(MSG& msg);
+  void FocusFirstControl();
+  void RememberFocus();
+  void RestoreFocus();
   int ControlOf(HWND hwnd) const;
   LRESULT CaptionColours(HDC dc, HWND control);
 
@@ -46,6 +49,7 @@ class Win32Window final : public Window, public BaseWindow {
   std::vector<HFONT> fonts_;  // the controls' own fonts, at the current scale
   int dpi_ = 96;
   bool minimised_ = false;
+  HWND focused_ = nullptr;  // the control to give the focus back to on activation
   std::vector<std::unique_ptr<Control>> controls_;
   EventRelay relay_;
   Win32Clipboard clipboard_port_;

@@ -156,6 +156,9 @@ TEST_F(ButtonTest, RightButtonPressesUntilReleasedOrMoved) {
 }
 
 TEST_F(ButtonTest, ShowingTheWindowAgainWhilePressedDrawsItReleased) {
+  if (Target().wine) {
+    GTEST_SKIP() << "Wine does not tell a Windows program that another client unmapped its window";
+  }
   PressAt(68, 20);
   ASSERT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
   app_.Unmap();
@@ -169,6 +172,11 @@ TEST_F(ButtonTest, ShowingTheWindowAgainWhilePressedDrawsItReleased) {
 }
 
 TEST_F(ButtonTest, RestoringTheWindowWhilePressedDrawsItReleased) {
+  if (Target().wine) {
+    // Without a window manager Wine is told nothing; with one it learns of the minimise a
+    // moment later, and a restore at once may overtake it.
+    GTEST_SKIP() << "Wine does not report a minimise and restore in quick succession";
+  }
   PressAt(68, 20);
   ASSERT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
   app_.Minimise();

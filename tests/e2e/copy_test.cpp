@@ -200,6 +200,9 @@ void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 class CopyOutlivesTheProgramTest : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(CopyOutlivesTheProgramTest, AClipboardManagerKeepsTheCode) {
+  if (Target().wine) {
+    GTEST_SKIP() << "handing the clipboard to a clipboard manager is the Linux build's";
+  }
   const ClipboardManager manager("save");
   App app;
   ASSERT_TRUE(WaitUntil([&] { return MarkPixel(app, 0) != PlainPixel(app, 0); }));
@@ -227,6 +230,9 @@ INSTANTIATE_TEST_SUITE_P(Ends, CopyOutlivesTheProgramTest,
 // A manager that never answers must not keep a dead window on the screen: the window goes at
 // once, and the program itself gives up waiting within a few seconds.
 TEST(CopyManagerTest, AManagerThatNeverAnswersDelaysNothingSeen) {
+  if (Target().wine) {
+    GTEST_SKIP() << "handing the clipboard to a clipboard manager is the Linux build's";
+  }
   const ClipboardManager manager("silent");
   App app;
   ASSERT_TRUE(WaitUntil([&] { return MarkPixel(app, 0) != PlainPixel(app, 0); }));

@@ -39,8 +39,7 @@ class OtherWindow {
       return XGetWindowAttributes(display, window_, &attributes) != 0 &&
              attributes.map_state == IsViewable;
     });
-    XSetInputFocus(display, window_, RevertToParent, CurrentTime);
-    XSync(display, False);
+    ActivateWindow(window_);
   }
 
  private:
@@ -55,7 +54,7 @@ TEST(FocusTest, TheFocusedControlHasTheFocusAgainWhenTheWindowIsActivatedAgain) 
   const OtherWindow other;
   for (int round = 0; round < 2; ++round) {
     other.TakeFocus();
-    app.Focus();      // back, as a click on the window's title or background brings it
+    app.Focus();      // back, as a click on the window's title brings it
     app.Key("Down");  // the radio group's arrow: the other button, if the group has the focus
     const int palette = round == 0 ? 0 : 1;
     EXPECT_TRUE(WaitUntil([&] { return ShowsPalette(app, palette); }))

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -36,6 +37,7 @@ struct TargetProgram {
   std::string hold_clipboard;  // the Windows helper that holds the clipboard open, if any
   std::string reference;       // another build of the program, to compare pictures with
   std::string paste_box;       // the Windows text box that pastes, if any
+  std::string window_manager;  // the window manager's command line, when there is one
 };
 TargetProgram& Target();
 
@@ -50,11 +52,16 @@ class XServer {
   // Kills the X server, as a crash of it would; this test process has none afterwards.
   void Kill();
   const std::string& name() const { return name_; }
+  // Returns once the window manager, if there is one, has handled every event so far.
+  void WaitForWindowManager();
   ~XServer();
 
  private:
   XServer();
+  void StartWindowManager();
   pid_t pid_ = -1;
+  pid_t window_manager_ = -1;
+  unsigned long probe_ = 0;  // the harness's own window, under a window manager
   std::string name_;
   XDisplay* display_ = nullptr;
 };
@@ -106,7 +113,7 @@ class App {
   void Click(int x, int y, int button = 1) const;
   void Press(int x, int y, int button = 1) const;
   void Release(int button = 1) const;
-  void Focus() const;
+  void Focus() const;  // activates the window, as a click on its title bar does
   void Key(const char* keysym, bool shift = false) const;
   void KeyWith(const char* modifier, const char* keysym) const;  // e.g. "Alt_L", "c"
   void Type(const std::string& text) const;                      // characters of "0-9a-zA-Z"
@@ -116,7 +123,7 @@ class App {
   void Unmap() const;
   void Map() const;
   bool Viewable() const;
-  // Minimises and restores the window as a window manager does: WM_STATE and the mapping.
+  // Minimises and restores the window: through the window manager, or as one would.
   void Minimise() const;
   void Restore() const;
 
@@ -132,9 +139,11 @@ class App {
   bool Running();
 
  private:
+  void Locate() const;
+
   pid_t pid_ = -1;
   XWindow window_ = 0;
-  int left_ = 0, top_ = 0;
+  mutable int left_ = 0, top_ = 0;
 };
 
 // Counts the X server's bell (the platform's alert sound), from the moment it is made.
@@ -156,6 +165,15 @@ class BellWatch {
 void ScreenClick(int x, int y, int button = 1);
 void ScreenMove(int x, int y);
 void ScreenKey(const char* keysym, bool shift = false);
+
+// Sends a request to the window manager about a window (EWMH and ICCCM client messages).
+void AskWindowManager(XWindow window, const char* message, const std::array<long, 5>& data);
+long AtomNamed(const char* name);
+bool HasAtom(const std::vector<long>& atoms, const char* name);
+// Makes a window the active one (through the window manager when there is one) and waits
+// until the keyboard focus is in it.
+void ActivateWindow(XWindow window);
+bool HasInputFocus(XWindow window);  // the focus is on the window or inside it
 
 // Reads a window property as a list of 32-bit items (CARDINAL, ATOM, ...) or as text.
 std::vector<long> CardinalProperty(XWindow window, const char* name);

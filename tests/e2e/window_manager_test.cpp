@@ -1,0 +1,131 @@
+// The window under a real window manager: placed and sized exactly, offered no maximise and no
+// resize, the same after minimise and restore, focused when it appears, closed by the close
+// button. These run only in the suites that start a window manager.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/clipboard_tools.h"
+#include "tests/e2e/layout.h"
+#include "tests/e2e/x11_session.h"
+
+namespace e2e {
+namespace {
+
+constexpr long kNormalState = 1;
+constexpr long kIconicState = 3;
+
+class WindowManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(Target().window_manager.empty()) << "run with --hueplate-window-manager";
+    ASSERT_TRUE(WaitUntil([&] { return Marked(app_, 0); }));
+  }
+  App app_;
+};
+
+TEST_F(WindowManagerTest, ManagesTheWindowWithItsClientAreaExactlyInPlace) {
+  ASSERT_TRUE(WaitUntil([&] {
+    const std::vector<long> state = CardinalProperty(app_.window(), "WM_STATE");
+    return !state.empty() && state[0] == kNormalState &&
+           CardinalProperty(app_.window(), "_NET_FRAME_EXTENTS").size() == 4;
+  })) << "the window manager does not manage the window";
+  EXPECT_EQ(app_.left(), 175);
+  EXPECT_EQ(app_.top(), 113);
+  EXPECT_EQ(app_.Size(), (std::pair{220, 264}));
+}
+
+TEST_F(WindowManagerTest, OffersNoMaximiseAndNoResize) {
+  std::vector<long> actions;
+  ASSERT_TRUE(WaitUntil([&] {
+    actions = CardinalProperty(app_.window(), "_NET_WM_ALLOWED_ACTIONS");
+    return HasAtom(actions, "_NET_WM_ACTION_CLOSE");
+  })) << "no allowed actions";
+  EXPECT_TRUE(HasAtom(actions, "_NET_WM_ACTION_MINIMIZE"));
+  EXPECT_FALSE(HasAtom(actions, "_NET_WM_ACTION_RESIZE"));
+  EXPECT_FALSE(HasAtom(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+  EXPECT_FALSE(HasAtom(actions, "_NET_WM_ACTION_MAXIMIZE_VERT"));
+}
+
+TEST_F(WindowManagerTest, MaximiseAndResizeRequestsLeaveItsSize) {
+  AskWindowManager(app_.window(), "_NET_WM_STATE",
+                   {1, AtomNamed("_NET_WM_STATE_MAXIMIZED_VERT"),
+                    AtomNamed("_NET_WM_STATE_MAXIMIZED_HORZ"), 2, 0});
+  // _NET_MOVERESIZE_WINDOW from a pager (source 2): width and height given (bits 10 and 11).
+  AskWindowManager(app_.window(), "_NET_MOVERESIZE_WINDOW",
+                   {(2L << 12) | (1L << 10) | (1L << 11), 0, 0, 500, 400});
+  XServer::Get().WaitForWindowManager();  // it has answered, or turned down, both
+  EXPECT_EQ(app_.Size(), (std::pair{220, 264}));
+  const std::vector<long> state = CardinalProperty(app_.window(), "_NET_WM_STATE");
+  EXPECT_FALSE(HasAtom(state, "_NET_WM_STATE_MAXIMIZED_VERT"));
+  EXPECT_FALSE(HasAtom(state, "_NET_WM_STATE_MAXIMIZED_HORZ"));
+  EXPECT_TRUE(Marked(app_, 0));
+}
+
+// The radio buttons' round indicators (16 px at the left of their rectangles), which the
+// platform draws and may still show lit for a pointer that has just left.
+bool InIndicator(int x, int y) { return x >= 56 && x < 72 && y >= 16 && y < 65; }
+
+// Every pixel of the client area is as before, but for the indicators.
+bool SamePicture(const Shot& before, const App& app) {
+  const Shot now = app.Grab();
+  for (int y = 0; y < 264; ++y) {
+    for (int x = 0; x < 220; ++x) {
+      if (!InIndicator(x, y) &&
+          now.At(app.left() + x, app.top() + y) != before.At(app.left() + x, app.top() + y)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+TEST_F(WindowManagerTest, MinimiseAndRestoreGiveBackThePictureAndTheFocus) {
+  app_.Click(SwatchX(12), SwatchY(5, 12));
+  app_.Click(kOptionX, kOptionY[1]);  // the trigger palette; its radio button has the focus
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Marked(app_, 5) && PlainPixel(app_, 3) == FromColorValue(kPalettes[1][3]); }));
+  const Shot before = app_.Grab();
+  before.Save("wm-before-minimise");
+
+  app_.Minimise();
+  ASSERT_TRUE(WaitUntil([&] {
+    const std::vector<long> state = CardinalProperty(app_.window(), "WM_STATE");
+    return !state.empty() && state[0] == kIconicState && !app_.Viewable();
+  })) << "not minimised";
+  app_.Restore();
+  ASSERT_TRUE(WaitUntil([&] { return app_.Viewable() && HasInputFocus(app_.window()); }))
+      << "not restored with the focus";
+  EXPECT_TRUE(WaitUntil([&] { return SamePicture(before, app_); }));
+  app_.Grab().Save("wm-after-restore");
+
+  app_.Key("Up");  // the radio group still has the focus: back to the briefing palette
+  EXPECT_TRUE(WaitUntil([&] { return PlainPixel(app_, 3) == FromColorValue(kPalettes[0][3]); }))
+      << "the radio group lost the focus";
+}
+
+TEST_F(WindowManagerTest, HasTheKeyboardFocusWhenItAppearsSoCCopiesAtOnce) {
+  ASSERT_TRUE(WaitUntil([&] { return HasInputFocus(app_.window()); }))
+      << "the window appeared without the focus";
+  ASSERT_TRUE(PutOnSelection("before"));
+  // Under Wine the first copies may come before its clipboard bridge is up: c again until one
+  // arrives. No click and no activation from here on.
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        app_.Type("c");
+        return WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x01"; }, 500ms);
+      },
+      Target().wine ? 30000ms : 1000ms));
+}
+
+TEST_F(WindowManagerTest, TheCloseButtonEndsTheProgram) {
+  // _NET_CLOSE_WINDOW is what a close button or a taskbar's close asks for; the window
+  // manager passes it on as WM_DELETE_WINDOW.
+  AskWindowManager(app_.window(), "_NET_CLOSE_WINDOW", {0, 2, 0, 0, 0});
+  const std::optional<int> status = app_.WaitForExit(5000ms);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, 0);
+}
+
+}  // namespace
+}  // namespace e2e
