@@ -64,55 +64,11 @@ QAccessibleInterface* SurfaceInterface(const QString& /*class_name*/, QObject* o
 
 void InstallSurfaceAccessibility() { QAccessible::installFactory(SurfaceInterface); }
 
-void AnnouncingSink::Attach(EventSink& inner, std::vector<QtSurface*> surfaces) {
-  inner_ = &inner;
-  surfaces_ = std::move(surfaces);
-  chosen_.assign(surfaces_.size(), false);
+void AnnounceCheckedChange(QtSurface* surface) {
+  QAccessible::State changed;
+  changed.checked = true;
+  QAccessibleStateChangeEvent event(surface, changed);
+  QAccessible::updateAccessibility(&event);
 }
-
-void AnnouncingSink::Announce() {
-  for (std::size_t i = 0; i < surfaces_.size(); ++i) {
-    QtSurface* surface = surfaces_[i];
-    const bool chosen = surface->Role() == AccessibleRole::Choice && surface->IsChosen();
-    if (chosen == chosen_[i]) {
-      continue;
-    }
-    chosen_[i] = chosen;
-    QAccessible::State changed;
-    changed.checked = true;
-    QAccessibleStateChangeEvent event(surface, changed);
-    QAccessible::updateAccessibility(&event);
-  }
-}
-
-void AnnouncingSink::Load() {
-  inner_->Load();
-  Announce();
-}
-void AnnouncingSink::Paint(int control) {
-  inner_->Paint(control);
-  Announce();
-}
-void AnnouncingSink::Click(int control) {
-  inner_->Click(control);
-  Announce();
-}
-void AnnouncingSink::MouseDown(int control, std::int16_t button, std::int16_t shift, float x,
-                               float y) {
-  inner_->MouseDown(control, button, shift, x, y);
-}
-void AnnouncingSink::MouseMove(int control, std::int16_t button, std::int16_t shift, float x,
-                               float y) {
-  inner_->MouseMove(control, button, shift, x, y);
-}
-void AnnouncingSink::MouseUp(int control, std::int16_t button, std::int16_t shift, float x,
-                             float y) {
-  inner_->MouseUp(control, button, shift, x, y);
-}
-void AnnouncingSink::KeyPress(std::int16_t& key_ascii) {
-  inner_->KeyPress(key_ascii);
-  Announce();
-}
-bool AnnouncingSink::IsChosen(int control) const { return inner_->IsChosen(control); }
 
 }  // namespace tk::qt

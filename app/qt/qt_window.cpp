@@ -167,13 +167,16 @@ RadioButton& QtWindow::RadioAt(int control) {
 }
 
 void QtWindow::Start(EventSink& sink) {
-  std::vector<QtSurface*> surfaces;
-  for (const auto& control : controls_) {
-    if (control->surface != nullptr) {
-      surfaces.push_back(control->surface);
+  std::vector<int> choices;
+  for (std::size_t id = 0; id < controls_.size(); ++id) {
+    if (controls_[id]->surface != nullptr &&
+        controls_[id]->surface->Role() == AccessibleRole::Choice) {
+      choices.push_back(static_cast<int>(id));
     }
   }
-  announcer_.Attach(sink, std::move(surfaces));
+  announcer_.Attach(sink, std::move(choices), [this](int control) {
+    AnnounceCheckedChange(controls_.at(static_cast<std::size_t>(control))->surface);
+  });
   relay_.sink = &announcer_;
   form_->winId();  // creates the platform window, so its events can be watched
   form_->windowHandle()->installEventFilter(this);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/announcer.h"
 #include "app/canvas.h"
 #include "app/design.h"
 #include "app/qt/qt_accessible.h"

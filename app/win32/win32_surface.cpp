@@ -1,5 +1,7 @@
 #include "app/win32/win32_surface.h"
 
+#include "app/win32/win32_accessible.h"
+
 #include <windowsx.h>
 
 #include <cmath>
@@ -227,6 +229,17 @@ LRESULT Win32Surface::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) 
       if (relay_.sink != nullptr) {
         relay_.sink->MouseMove(id_, ButtonsHeld(wparam), ShiftMask(), ToTwips(GET_X_LPARAM(lparam)),
                                ToTwips(GET_Y_LPARAM(lparam)));
+      }
+      return 0;
+    case WM_GETOBJECT: {
+      const LRESULT answer = AnswerGetObject(hwnd_, design_.role, wparam, lparam);
+      return answer != 0 ? answer : DefWindowProcW(hwnd_, message, wparam, lparam);
+    }
+    case kAskChosen:
+      return relay_.sink != nullptr && relay_.sink->IsChosen(id_) ? 1 : 0;
+    case kAskPress:  // a screen reader's default action: a click
+      if (relay_.sink != nullptr) {
+        relay_.sink->Click(id_);
       }
       return 0;
     default:

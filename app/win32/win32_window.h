@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/announcer.h"
 #include "app/canvas.h"
 #include "app/clipboard.h"
 #include "app/design.h"
@@ -51,6 +52,7 @@ class Win32Window final : public Window, public BaseWindow {
   bool minimised_ = false;
   HWND focused_ = nullptr;  // the control to give the focus back to on activation
   std::vector<std::unique_ptr<Control>> controls_;
+  AnnouncingSink announcer_;  // between the controls and the program's sink
   EventRelay relay_;
   Win32Clipboard clipboard_port_;
   PatientClipboard clipboard_{clipboard_port_};

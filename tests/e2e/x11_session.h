@@ -38,6 +38,7 @@ struct TargetProgram {
   std::string reference;       // another build of the program, to compare pictures with
   std::string paste_box;       // the Windows text box that pastes, if any
   std::string window_manager;  // the window manager's command line, when there is one
+  std::string msaa_client;     // the Windows accessibility client, if any
 };
 TargetProgram& Target();
 

@@ -1,0 +1,54 @@
+#include "app/announcer.h"
+
+#include <utility>
+
+namespace tk {
+
+void AnnouncingSink::Attach(EventSink& inner, std::vector<int> choices, Announce announce) {
+  inner_ = &inner;
+  choices_ = std::move(choices);
+  chosen_.assign(choices_.size(), false);
+  announce_ = std::move(announce);
+}
+
+void AnnouncingSink::AnnounceChanges() {
+  for (std::size_t i = 0; i < choices_.size(); ++i) {
+    const bool chosen = inner_->IsChosen(choices_[i]);
+    if (chosen != chosen_[i]) {
+      chosen_[i] = chosen;
+      announce_(choices_[i]);
+    }
+  }
+}
+
+void AnnouncingSink::Load() {
+  inner_->Load();
+  AnnounceChanges();
+}
+void AnnouncingSink::Paint(int control) {
+  inner_->Paint(control);
+  AnnounceChanges();
+}
+void AnnouncingSink::Click(int control) {
+  inner_->Click(control);
+  AnnounceChanges();
+}
+void AnnouncingSink::MouseDown(int control, std::int16_t button, std::int16_t shift, float x,
+                               float y) {
+  inner_->MouseDown(control, button, shift, x, y);
+}
+void AnnouncingSink::MouseMove(int control, std::int16_t button, std::int16_t shift, float x,
+                               float y) {
+  inner_->MouseMove(control, button, shift, x, y);
+}
+void AnnouncingSink::MouseUp(int control, std::int16_t button, std::int16_t shift, float x,
+                             float y) {
+  inner_->MouseUp(control, button, shift, x, y);
+}
+void AnnouncingSink::KeyPress(std::int16_t& key_ascii) {
+  inner_->KeyPress(key_ascii);
+  AnnounceChanges();
+}
+bool AnnouncingSink::IsChosen(int control) const { return inner_->IsChosen(control); }
+
+}  // namespace tk

@@ -1,0 +1,177 @@
+#include "app/win32/win32_accessible.h"
+
+#include <oleacc.h>
+
+namespace tk::win32 {
+
+namespace {
+
+bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+
+// The system's description of the window, with what the design says in place of its role,
+// state and default action. It may outlive the surface (a client keeps it as long as it
+// likes), so it knows the surface only by its window and asks it by message.
+class SurfaceAccessible final : public IAccessible {
+ public:
+  SurfaceAccessible(HWND surface, AccessibleRole role, IAccessible* system)
+      : surface_(surface), role_(role), system_(system) {}
+  SurfaceAccessible(const SurfaceAccessible&) = delete;
+  SurfaceAccessible& operator=(const SurfaceAccessible&) = delete;
+
+  // IUnknown. Interfaces beyond IAccessible (IOleWindow, IEnumVARIANT) are the system's.
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+    if (object == nullptr) {
+      return E_POINTER;
+    }
+    if (id == __uuidof(IUnknown) || id == __uuidof(IDispatch) || id == __uuidof(IAccessible)) {
+      *object = static_cast<IAccessible*>(this);
+      AddRef();
+      return S_OK;
+    }
+    return system_->QueryInterface(id, object);
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const LONG left = InterlockedDecrement(&references_);
+    if (left == 0) {
+      system_->Release();
+      delete this;
+    }
+    return static_cast<ULONG>(left);
+  }
+
+  // IDispatch: the system's.
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    return system_->GetTypeInfoCount(count);
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
+    return system_->GetTypeInfo(index, locale, info);
+  }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, LCID locale,
+                                          DISPID* ids) override {
+    return system_->GetIDsOfNames(id, names, count, locale, ids);
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID id, LCID locale, WORD flags,
+                                   DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
+                                   UINT* bad_argument) override {
+    return system_->Invoke(member, id, locale, flags, parameters, result, exception, bad_argument);
+  }
+
+  // IAccessible: what the design says.
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+    if (!IsSelf(child) || role == nullptr) {
+      return system_->get_accRole(child, role);
+    }
+    role->vt = VT_I4;
+    role->lVal = role_ == AccessibleRole::Choice ? ROLE_SYSTEM_RADIOBUTTON : ROLE_SYSTEM_PUSHBUTTON;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+    const HRESULT result = system_->get_accState(child, state);
+    if (SUCCEEDED(result) && IsSelf(child) && state->vt == VT_I4 &&
+        role_ == AccessibleRole::Choice && SendMessageW(surface_, kAskChosen, 0, 0) != 0) {
+      state->lVal |= STATE_SYSTEM_CHECKED;
+    }
+    return result;
+  }
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+    if (!IsSelf(child) || action == nullptr) {
+      return system_->get_accDefaultAction(child, action);
+    }
+    *action = SysAllocString(role_ == AccessibleRole::Choice ? L"Check" : L"Press");
+    return *action != nullptr ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+    if (!IsSelf(child)) {
+      return system_->accDoDefaultAction(child);
+    }
+    // Posted: the click runs in the window's own turn, as one from the mouse would.
+    return PostMessageW(surface_, kAskPress, 0, 0) != 0 ? S_OK : E_FAIL;
+  }
+
+  // IAccessible: the system's.
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+    return system_->get_accParent(parent);
+  }
+  HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
+    return system_->get_accChildCount(count);
+  }
+  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
+    return system_->get_accChild(child, object);
+  }
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+    return system_->get_accName(child, name);
+  }
+  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+    return system_->get_accValue(child, value);
+  }
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
+    return system_->get_accDescription(child, text);
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
+    return system_->get_accHelp(child, help);
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
+    return system_->get_accHelpTopic(file, child, topic);
+  }
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
+    return system_->get_accKeyboardShortcut(child, shortcut);
+  }
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override {
+    return system_->get_accFocus(child);
+  }
+  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override {
+    return system_->get_accSelection(children);
+  }
+  HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
+    return system_->accSelect(flags, child);
+  }
+  HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
+                                        VARIANT child) override {
+    return system_->accLocation(left, top, width, height, child);
+  }
+  HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override {
+    return system_->accNavigate(direction, start, end);
+  }
+  HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override {
+    return system_->accHitTest(x, y, child);
+  }
+  HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
+    return system_->put_accName(child, name);
+  }
+  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
+    return system_->put_accValue(child, value);
+  }
+
+ private:
+  ~SurfaceAccessible() = default;
+
+  HWND surface_;
+  AccessibleRole role_;
+  IAccessible* system_;
+  LONG references_ = 1;
+};
+
+}  // namespace
+
+LRESULT AnswerGetObject(HWND surface, AccessibleRole role, WPARAM wparam, LPARAM lparam) {
+  if (static_cast<LONG>(lparam) != OBJID_CLIENT || role == AccessibleRole::Picture) {
+    return 0;
+  }
+  // Handing the description to another program goes through COM, on this thread.
+  static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  if (FAILED(com)) {
+    return 0;
+  }
+  IAccessible* system = nullptr;
+  if (FAILED(CreateStdAccessibleObject(surface, OBJID_CLIENT, __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(&system)))) {
+    return 0;
+  }
+  auto* description = new SurfaceAccessible(surface, role, system);
+  const LRESULT answer = LresultFromObject(__uuidof(IAccessible), wparam, description);
+  description->Release();  // the answer holds its own reference
+  return answer;
+}
+
+}  // namespace tk::win32

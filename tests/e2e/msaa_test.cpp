@@ -1,0 +1,117 @@
+// A Windows screen reader's view of the Windows build, through Active Accessibility under
+// Wine (the msaa_client helper): every swatch is a radio button "Colour code N", checked when
+// it is the chosen one and announced when that changes, whose default action chooses it; the
+// copy button is a push button
+// whose default action copies; the other controls keep their captions as names.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/clipboard_tools.h"
+#include "tests/e2e/layout.h"
+#include "tests/e2e/x11_session.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kRoleRadioButton = 0x2D;  // ROLE_SYSTEM_RADIOBUTTON
+constexpr int kRolePushButton = 0x2B;   // ROLE_SYSTEM_PUSHBUTTON
+constexpr int kClipChild = 11;          // the copy button, after the swatches, radios and label
+
+struct Described {
+  std::string name;
+  int role = -1;
+  bool checked = false;
+  std::string action;
+};
+
+// What the helper prints, given its arguments.
+std::string AskClient(const std::string& arguments = "") {
+  return Shell(Target().msaa_client + " " + arguments + " 2>/dev/null").value_or("");
+}
+
+bool Says(const std::string& output, const std::string& line) {
+  return output.find(line + "\r\n") != std::string::npos ||
+         output.find(line + "\n") != std::string::npos;
+}
+
+// The helper's lines "name|role|checked|action", one per child window in creation order.
+std::vector<Described> ReadTree(const std::string& output = AskClient()) {
+  std::vector<Described> children;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    line.erase(line.find_last_not_of("\r\n") + 1);
+    std::istringstream fields(line);
+    Described d;
+    std::string role;
+    std::string checked;
+    if (std::getline(fields, d.name, '|') && std::getline(fields, role, '|') &&
+        std::getline(fields, checked, '|')) {
+      std::getline(fields, d.action);
+      d.role = std::stoi(role);
+      d.checked = checked == "1";
+      children.push_back(d);
+    }
+  }
+  return children;
+}
+
+// The swatches are radio buttons, only `chosen` checked.
+bool SwatchesShow(const std::vector<Described>& tree, int chosen) {
+  if (tree.size() != 12) {
+    return false;
+  }
+  for (int i = 0; i < 8; ++i) {
+    const Described& swatch = tree[static_cast<std::size_t>(i)];
+    if (swatch.name != "Colour code " + std::to_string(i + 1) || swatch.role != kRoleRadioButton ||
+        swatch.checked != (i == chosen) || swatch.action != "Check") {
+      return false;
+    }
+  }
+  return true;
+}
+
+class WindowsScreenReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Target().msaa_client.empty()) {
+      GTEST_SKIP() << "needs the Windows accessibility client (--hueplate-msaa-client)";
+    }
+    app_.emplace();
+    ASSERT_TRUE(WaitUntil([&] { return Marked(*app_, 0); }));
+  }
+  std::optional<App> app_;
+};
+
+TEST_F(WindowsScreenReaderTest, FindsEveryControlWithItsRoleNameAndState) {
+  const std::vector<Described> tree = ReadTree();
+  ASSERT_EQ(tree.size(), 12U);
+  EXPECT_TRUE(SwatchesShow(tree, 0));
+  EXPECT_EQ(tree[8].name, "Mission Briefing Colors");
+  EXPECT_EQ(tree[9].name, "Trigger Text Colors");
+  EXPECT_EQ(tree[10].name, "Invisible");
+  EXPECT_EQ(tree[kClipChild].name, "Copy into Clipboard");
+  EXPECT_EQ(tree[kClipChild].role, kRolePushButton);
+  EXPECT_EQ(tree[kClipChild].action, "Press");
+
+  app_->Click(SwatchX(12), SwatchY(4, 12));  // the checked state follows the mouse's choice
+  EXPECT_TRUE(WaitUntil([&] { return SwatchesShow(ReadTree(), 4); }));
+}
+
+TEST_F(WindowsScreenReaderTest, DefaultActionsChooseAndCopyLikeClicks) {
+  ASSERT_TRUE(WaitForClipboardBridge(*app_));
+  ASSERT_TRUE(PutOnSelection("before"));
+  const std::string checked = AskClient("press 6");  // "Check" on swatch 7
+  ASSERT_TRUE(Says(checked, "pressed")) << checked;
+  EXPECT_TRUE(Says(checked, "announced 0")) << "the old choice's change\n" << checked;
+  EXPECT_TRUE(Says(checked, "announced 6")) << "the new choice's change\n" << checked;
+  EXPECT_TRUE(WaitUntil([&] { return Marked(*app_, 6); }));
+  EXPECT_TRUE(SwatchesShow(ReadTree(), 6));
+  EXPECT_TRUE(Says(AskClient("press " + std::to_string(kClipChild)), "pressed"));
+  EXPECT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == std::string(1, '\x07'); }));
+}
+
+}  // namespace
+}  // namespace e2e
