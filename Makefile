@@ -89,13 +89,13 @@ windows-deps:
 MINGW_CXX_INCLUDE = $(firstword $(wildcard /usr/lib/gcc/x86_64-w64-mingw32/*-posix/include/c++))
 
 lint: build windows
-	run-clang-tidy -quiet -p $(BUILD) '$(CURDIR)/(app|chart|copy|tests)/' 2>/dev/null | grep -E 'warning:|error:' || echo "clang-tidy: clean"
+	scripts/lint $(BUILD) '$(CURDIR)/(app|chart|copy|tests)/'
 	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DHUEPLATE_BENCH=ON \
 	  -DHUEPLATE_TESTS=OFF -DHUEPLATE_SANITIZERS=OFF >/dev/null
-	run-clang-tidy -quiet -p $(BENCHBUILD) -extra-arg=-Wno-unknown-warning-option '$(CURDIR)/bench/' 2>/dev/null | grep -E 'warning:|error:' || echo "clang-tidy (bench): clean"
-	clang-tidy -quiet -p $(WINBUILD) --extra-arg=--target=x86_64-w64-windows-gnu \
-	  --extra-arg=-isystem$(MINGW_CXX_INCLUDE) --extra-arg=-isystem$(MINGW_CXX_INCLUDE)/x86_64-w64-mingw32 \
-	  app/win32/*.cpp 2>/dev/null | grep -E 'warning:|error:' || echo "clang-tidy (Windows): clean"
+	scripts/lint $(BENCHBUILD) '$(CURDIR)/bench/' -extra-arg=-Wno-unknown-warning-option
+	scripts/lint $(WINBUILD) '$(CURDIR)/app/win32/' -extra-arg=--target=x86_64-w64-windows-gnu \
+	  -extra-arg=-isystem$(MINGW_CXX_INCLUDE) -extra-arg=-isystem$(MINGW_CXX_INCLUDE)/x86_64-w64-mingw32
+	scripts/format-check
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -41,6 +41,7 @@ struct TargetProgram {
   std::string msaa_client;     // the Windows accessibility client, if any
 };
 TargetProgram& Target();
+bool HasWindowManager();  // the tests run under a window manager
 
 // Polls `condition` until it holds or the deadline passes.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = 5000ms);

@@ -1,0 +1,284 @@
+// The program under test: started in the test's X server, found on the screen, driven by
+// real input through XTest, minimised, restored and closed as a window manager would.
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+#include "tests/e2e/x11_internal.h"
+#include "tests/e2e/x11_session.h"
+
+namespace e2e {
+
+using namespace internal;
+
+namespace {
+
+std::string Command() {
+  if (!Target().command.empty()) {
+    return Target().command;
+  }
+  const char* command = std::getenv("HUEPLATE_COMMAND");
+  if (command == nullptr || *command == '\0') {
+    throw std::runtime_error("no program to test: pass --hueplate-command or set HUEPLATE_COMMAND");
+  }
+  return command;
+}
+
+// The viewable window titled "Hueplate", or 0: a child of the root, or under a window
+// manager one inside its frame (a frame may nest the client a level or two deeper).
+Window FindTitled(Window parent_window, int depth) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (XQueryTree(D(), parent_window, &root, &parent, &children, &count) == 0) {
+    return 0;
+  }
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(D(), children[i], &attributes) == 0 ||
+        attributes.map_state != IsViewable) {
+      continue;
+    }
+    if (TextProperty(children[i], "WM_NAME") == "Hueplate" &&
+        !TextProperty(children[i], "WM_CLASS").empty()) {
+      found = children[i];
+    } else if (depth > 0) {
+      found = FindTitled(children[i], depth - 1);
+    }
+  }
+  if (children != nullptr) {
+    XFree(children);
+  }
+  return found;
+}
+
+Window FindAppWindow() { return FindTitled(DefaultRootWindow(D()), 3); }
+
+}  // namespace
+
+App::App(const std::string& other_command) {
+  XServer::Get();
+  pid_ = Spawn(other_command.empty() ? Command() : other_command);
+  if (!WaitUntil([this] { return (window_ = FindAppWindow()) != 0; }, 15000ms)) {
+    throw std::runtime_error("the window did not appear");
+  }
+  Locate();
+}
+
+// Where the client area is on the screen now: a window manager may still move the frame
+// after the window first shows.
+void App::Locate() const {
+  Window child = 0;
+  XTranslateCoordinates(D(), window_, DefaultRootWindow(D()), 0, 0, &left_, &top_, &child);
+}
+
+App::~App() {
+  if (Running()) {
+    Reap(pid_);
+  }
+}
+
+Rgb App::Pixel(int x, int y) const {
+  Locate();
+  return Shot(left_ + x, top_ + y, 1, 1).At(left_ + x, top_ + y);
+}
+
+Shot App::Grab() const {
+  Locate();
+  const auto [width, height] = Size();
+  return {left_, top_, width, height};
+}
+
+void App::MoveTo(int x, int y) const {
+  Locate();
+  XTestFakeMotionEvent(D(), -1, left_ + x, top_ + y, CurrentTime);
+  XSync(D(), False);
+}
+
+// A window manager may grab the press (to focus and raise the window) and hold the pointer
+// until it lets the press go on: nothing more is sent until then, or the next motion would
+// be reported with this press's release.
+void App::Press(int x, int y, int button) const {
+  MoveTo(x, y);
+  XTestFakeButtonEvent(D(), static_cast<unsigned>(button), True, CurrentTime);
+  XSync(D(), False);
+  XServer::Get().WaitForWindowManager();
+}
+
+void App::Release(int button) const {
+  XTestFakeButtonEvent(D(), static_cast<unsigned>(button), False, CurrentTime);
+  XSync(D(), False);
+}
+
+void App::Click(int x, int y, int button) const {
+  Press(x, y, button);
+  Release(button);
+}
+
+void App::Focus() const { ActivateWindow(window_); }
+
+void ScreenMove(int x, int y) {
+  XTestFakeMotionEvent(D(), -1, x, y, CurrentTime);
+  XSync(D(), False);
+}
+
+void ScreenClick(int x, int y, int button) {
+  XTestFakeMotionEvent(D(), -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(D(), static_cast<unsigned>(button), True, CurrentTime);
+  XSync(D(), False);
+  XServer::Get().WaitForWindowManager();
+  XTestFakeButtonEvent(D(), static_cast<unsigned>(button), False, CurrentTime);
+  XSync(D(), False);
+}
+
+void App::Key(const char* keysym, bool shift) const { ScreenKey(keysym, shift); }
+
+void App::KeyWith(const char* modifier, const char* keysym) const {
+  const KeyCode modifier_code = XKeysymToKeycode(D(), XStringToKeysym(modifier));
+  const KeyCode code = XKeysymToKeycode(D(), XStringToKeysym(keysym));
+  XTestFakeKeyEvent(D(), modifier_code, True, CurrentTime);
+  XTestFakeKeyEvent(D(), code, True, CurrentTime);
+  XTestFakeKeyEvent(D(), code, False, CurrentTime);
+  XTestFakeKeyEvent(D(), modifier_code, False, CurrentTime);
+  XSync(D(), False);
+}
+
+void ScreenKey(const char* keysym, bool shift) {
+  const KeyCode shift_code = XKeysymToKeycode(D(), XStringToKeysym("Shift_L"));
+  const KeyCode code = XKeysymToKeycode(D(), XStringToKeysym(keysym));
+  if (shift) {
+    XTestFakeKeyEvent(D(), shift_code, True, CurrentTime);
+  }
+  XTestFakeKeyEvent(D(), code, True, CurrentTime);
+  XTestFakeKeyEvent(D(), code, False, CurrentTime);
+  if (shift) {
+    XTestFakeKeyEvent(D(), shift_code, False, CurrentTime);
+  }
+  XSync(D(), False);
+}
+
+void App::Type(const std::string& text) const {
+  for (const char c : text) {
+    const char keysym[2] = {static_cast<char>(std::tolower(c)), '\0'};
+    Key(keysym, std::isupper(static_cast<unsigned char>(c)) != 0);
+  }
+}
+
+std::pair<int, int> App::Size() const {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(D(), window_, &attributes);
+  return {attributes.width, attributes.height};
+}
+
+void App::Unmap() const {
+  XUnmapWindow(D(), window_);
+  XSync(D(), False);
+}
+
+void App::Map() const {
+  XMapWindow(D(), window_);
+  XSync(D(), False);
+}
+
+bool App::Viewable() const {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(D(), window_, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+long App::ResidentKilobytes() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) {
+      return std::stol(line.substr(6));
+    }
+  }
+  return -1;
+}
+
+void App::Signal(int signal) const {
+  if (pid_ > 0) {
+    kill(pid_, signal);
+  }
+}
+
+namespace {
+void SetWmState(Window window, long state) {
+  const Atom wm_state = XInternAtom(D(), "WM_STATE", False);
+  const std::array<long, 2> value{state, 0};  // the state, and no icon window
+  XChangeProperty(D(), window, wm_state, wm_state, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(value.data()), 2);
+}
+}  // namespace
+
+// With a window manager, minimising is asked of it (ICCCM's WM_CHANGE_STATE) and restoring
+// is activating; without one, this client does what a window manager would.
+void App::Minimise() const {
+  if (HasWindowManager()) {
+    AskWindowManager(window_, "WM_CHANGE_STATE", {IconicState, 0, 0, 0, 0});
+    return;
+  }
+  SetWmState(window_, IconicState);
+  XUnmapWindow(D(), window_);
+  XSync(D(), False);
+}
+
+void App::Restore() const {
+  if (HasWindowManager()) {
+    ActivateWindow(window_);
+    return;
+  }
+  XMapWindow(D(), window_);
+  SetWmState(window_, NormalState);
+  XSync(D(), False);
+}
+
+void App::Close() const {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window_;
+  event.xclient.message_type = XInternAtom(D(), "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(D(), "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(D(), window_, False, NoEventMask, &event);
+  XSync(D(), False);
+}
+
+bool App::Running() {
+  if (pid_ <= 0) {
+    return false;
+  }
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    pid_ = -1;
+    return false;
+  }
+  return true;
+}
+
+std::optional<int> App::WaitForExit(std::chrono::milliseconds deadline) {
+  int status = 0;
+  std::optional<int> result;
+  WaitUntil(
+      [&] {
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+          result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+          pid_ = -1;
+        }
+        return result.has_value();
+      },
+      deadline);
+  return result;
+}
+
+}  // namespace e2e

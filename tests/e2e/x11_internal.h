@@ -1,0 +1,26 @@
+// What the harness's own files share: the test's X connection, process start and end, and
+// property reading on any connection (the server reads its own before it is made).
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace e2e::internal {
+
+Display* D();  // this test process's connection to its X server
+
+// Starts a shell command line in its own process group, with extra environment ("NAME=value";
+// "NAME=" removes NAME); Reap kills the group and waits for it.
+pid_t Spawn(const std::string& command, const std::vector<std::string>& environment = {});
+void Reap(pid_t& pid);
+
+void ReadProperty(Display* display, Window window, const char* name,
+                  const std::function<void(int, const unsigned char*, unsigned long)>& use);
+std::vector<long> Cardinals(Display* display, Window window, const char* name);
+Window ParentOf(Display* display, Window window);
+
+}  // namespace e2e::internal

@@ -1,0 +1,119 @@
+// Window properties, requests to the window manager, and the keyboard focus.
+#include <X11/Xlib.h>
+
+#include <algorithm>
+
+#include "tests/e2e/x11_internal.h"
+#include "tests/e2e/x11_session.h"
+
+namespace e2e {
+
+using namespace internal;
+
+namespace internal {
+
+// Reads a window property whole and hands its items to `use` (format 8, 16 or 32).
+void ReadProperty(Display* display, Window window, const char* name,
+                  const std::function<void(int, const unsigned char*, unsigned long)>& use) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1 << 20, False,
+                         AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    use(format, data, count);
+    XFree(data);
+  }
+}
+
+Window ParentOf(Display* display, Window window) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+    return 0;
+  }
+  if (children != nullptr) {
+    XFree(children);
+  }
+  return parent;
+}
+
+std::vector<long> Cardinals(Display* display, Window window, const char* name) {
+  std::vector<long> items;
+  ReadProperty(display, window, name,
+               [&](int format, const unsigned char* data, unsigned long count) {
+                 if (format == 32) {
+                   const auto* longs = reinterpret_cast<const long*>(data);
+                   items.assign(longs, longs + count);
+                 }
+               });
+  return items;
+}
+
+}  // namespace internal
+
+std::vector<long> CardinalProperty(XWindow window, const char* name) {
+  return Cardinals(D(), window, name);
+}
+
+std::string TextProperty(XWindow window, const char* name) {
+  std::string text;
+  ReadProperty(D(), window, name, [&](int format, const unsigned char* data, unsigned long count) {
+    if (format == 8) {
+      text.assign(reinterpret_cast<const char*>(data), count);
+    }
+  });
+  return text;
+}
+
+void AskWindowManager(XWindow window, const char* message, const std::array<long, 5>& data) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(D(), message, False);
+  event.xclient.format = 32;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    event.xclient.data.l[i] = data[i];
+  }
+  XSendEvent(D(), DefaultRootWindow(D()), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  XSync(D(), False);
+}
+
+long AtomNamed(const char* name) { return static_cast<long>(XInternAtom(D(), name, False)); }
+
+bool HasAtom(const std::vector<long>& atoms, const char* name) {
+  return std::find(atoms.begin(), atoms.end(), AtomNamed(name)) != atoms.end();
+}
+
+bool HasInputFocus(XWindow window) {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(D(), &focus, &revert);
+  const Window root = DefaultRootWindow(D());
+  while (focus != 0 && focus != PointerRoot && focus != window) {
+    const Window parent = ParentOf(D(), focus);
+    focus = parent == root ? 0 : parent;
+  }
+  return focus == window;
+}
+
+// A window manager is asked, as a taskbar asks it; without one the window gets the focus.
+// Either way the keyboard focus is in the window when this returns.
+void ActivateWindow(XWindow window) {
+  if (HasWindowManager()) {
+    AskWindowManager(window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0, 0, 0});  // 2: a pager
+  } else {
+    XSetInputFocus(D(), window, RevertToParent, CurrentTime);
+    XSync(D(), False);
+  }
+  if (!WaitUntil([&] { return HasInputFocus(window); })) {
+    throw std::runtime_error("the window did not get the keyboard focus");
+  }
+}
+
+}  // namespace e2e

@@ -1,0 +1,316 @@
+// The X server of a test process, its window manager, screenshots, helper processes and the
+// bell: what a test has around the program.
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/e2e/x11_internal.h"
+#include "tests/e2e/x11_session.h"
+
+namespace e2e {
+
+using namespace internal;
+
+namespace {
+
+// Windows may vanish while the tree is read; that is no failure of the test.
+int IgnoreXErrors(Display* /*display*/, XErrorEvent* /*event*/) { return 0; }
+
+void SleepBriefly() { std::this_thread::sleep_for(10ms); }
+
+}  // namespace
+
+namespace internal {
+
+Display* D() { return XServer::Get().display(); }
+
+pid_t Spawn(const std::string& command, const std::vector<std::string>& environment) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    for (const std::string& assignment : environment) {
+      const auto equals = assignment.find('=');
+      const std::string name = assignment.substr(0, equals);
+      const std::string value = assignment.substr(equals + 1);
+      if (value.empty()) {
+        unsetenv(name.c_str());
+      } else {
+        setenv(name.c_str(), value.c_str(), 1);
+      }
+    }
+    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+void Reap(pid_t& pid) {
+  if (pid > 0) {
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+  }
+}
+
+}  // namespace internal
+
+TargetProgram& Target() {
+  static TargetProgram target;
+  return target;
+}
+
+bool HasWindowManager() { return !Target().window_manager.empty(); }
+
+// Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "(" + std::string.
+std::string ToString(const Rgb& c) {
+  std::string text = "(";
+  text.append(std::to_string(c.r)).append(",").append(std::to_string(c.g)).append(",");
+  text.append(std::to_string(c.b)).append(")");
+  return text;
+}
+
+Rgb FromColorValue(unsigned value) {
+  return {static_cast<int>(value & 0xFFU), static_cast<int>((value >> 8U) & 0xFFU),
+          static_cast<int>((value >> 16U) & 0xFFU)};
+}
+
+Rgb Inverse(const Rgb& c) { return {255 - c.r, 255 - c.g, 255 - c.b}; }
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) {
+      return false;
+    }
+    SleepBriefly();
+  }
+  return true;
+}
+
+XServer& XServer::Get() {
+  static XServer server;
+  return server;
+}
+
+XServer::XServer() {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  pid_ = fork();
+  if (pid_ == 0) {
+    close(fds[0]);
+    const std::string fd = std::to_string(fds[1]);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDERR_FILENO);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+           "tcp", "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  char c = 0;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') {
+    number += c;
+  }
+  close(fds[0]);
+  if (number.empty()) {
+    throw std::runtime_error("Xvfb did not start");
+  }
+  name_ = ":" + number;
+  setenv("DISPLAY", name_.c_str(), 1);
+  // What the programs started by this test process share, and no other test process: the
+  // X server, and (for Windows programs) a Wine prefix of their own, named by this.
+  setenv("HUEPLATE_TEST_SESSION", std::to_string(getpid()).c_str(), 1);
+  display_ = XOpenDisplay(name_.c_str());
+  if (display_ == nullptr) {
+    throw std::runtime_error("cannot open " + name_);
+  }
+  XSetErrorHandler(IgnoreXErrors);
+  if (!Target().window_manager.empty()) {
+    try {
+      StartWindowManager();
+    } catch (...) {
+      Reap(window_manager_);
+      XCloseDisplay(display_);
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      throw;
+    }
+  }
+}
+
+// Starts the window manager and waits until it manages the screen: it owns the manager
+// selection and names its check window on the root, as EWMH asks.
+void XServer::StartWindowManager() {
+  window_manager_ = Spawn(Target().window_manager);
+  const Atom selection = XInternAtom(display_, "WM_S0", False);
+  const bool managing = WaitUntil(
+      [&] {
+        const std::vector<long> check =
+            Cardinals(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK");
+        return XGetSelectionOwner(display_, selection) != 0 && check.size() == 1 &&
+               Cardinals(display_, static_cast<Window>(check[0]), "_NET_SUPPORTING_WM_CHECK") ==
+                   check;
+      },
+      15000ms);
+  if (!managing) {
+    throw std::runtime_error("the window manager did not start: " + Target().window_manager);
+  }
+  // A tiny window of the harness's own, in the corner, that never takes the focus: the
+  // window manager's answer to a request about it shows when the manager has caught up.
+  probe_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 1012, 756, 8, 8, 0, 0, 0);
+  XSizeHints position{};
+  position.flags = USPosition | USSize;
+  position.x = 1012;
+  position.y = 756;
+  position.width = position.height = 8;
+  XSetWMNormalHints(display_, probe_, &position);
+  XWMHints hints{};
+  hints.flags = InputHint;
+  hints.input = False;
+  XSetWMHints(display_, probe_, &hints);
+  // A manager that is still starting may not yet redirect a mapping: then the window shows
+  // unmanaged, straight on the root, and is mapped again until the manager takes it.
+  const bool managed = WaitUntil([&] {
+    if (!Cardinals(display_, probe_, "WM_STATE").empty()) {
+      return true;
+    }
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, probe_, &attributes) != 0 &&
+        attributes.map_state == IsViewable && ParentOf(display_, probe_) == attributes.root) {
+      XUnmapWindow(display_, probe_);
+    }
+    XMapWindow(display_, probe_);
+    XSync(display_, False);
+    return false;
+  });
+  if (!managed) {
+    throw std::runtime_error("the window manager does not manage windows");
+  }
+}
+
+// The window manager handles what reaches it in order: once it has answered a request sent
+// now, it has handled every event before it, such as a button press it had grabbed.
+void XServer::WaitForWindowManager() {
+  if (probe_ == 0) {
+    return;
+  }
+  const bool skipping =
+      HasAtom(Cardinals(display_, probe_, "_NET_WM_STATE"), "_NET_WM_STATE_SKIP_PAGER");
+  AskWindowManager(probe_, "_NET_WM_STATE",
+                   {skipping ? 0 : 1, AtomNamed("_NET_WM_STATE_SKIP_PAGER"), 0, 2, 0});
+  if (!WaitUntil([&] {
+        return HasAtom(Cardinals(display_, probe_, "_NET_WM_STATE"), "_NET_WM_STATE_SKIP_PAGER") !=
+               skipping;
+      })) {
+    throw std::runtime_error("the window manager did not answer");
+  }
+}
+
+void XServer::Kill() {
+  display_ = nullptr;  // the connection dies with the server; closing it would end this process
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+}
+
+XServer::~XServer() {
+  Reap(window_manager_);
+  if (display_ != nullptr) {
+    XCloseDisplay(display_);
+  }
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+Shot::Shot(int x, int y, int width, int height) : x_(x), y_(y), width_(width), height_(height) {
+  XImage* image = XGetImage(D(), DefaultRootWindow(D()), x, y, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (image == nullptr) {
+    throw std::runtime_error("XGetImage failed");
+  }
+  pixels_.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      const unsigned long pixel = XGetPixel(image, column, row);
+      pixels_.push_back({static_cast<int>((pixel >> 16U) & 0xFFU),
+                         static_cast<int>((pixel >> 8U) & 0xFFU), static_cast<int>(pixel & 0xFFU)});
+    }
+  }
+  XDestroyImage(image);
+}
+
+Rgb Shot::At(int x, int y) const {
+  return pixels_.at((static_cast<std::size_t>(y - y_) * static_cast<std::size_t>(width_)) +
+                    static_cast<std::size_t>(x - x_));
+}
+
+void Shot::Save(const std::string& name) const {
+  const char* dir = std::getenv("HUEPLATE_SHOTS");
+  if (dir == nullptr) {
+    dir = HUEPLATE_SHOTS_DIR;
+  }
+  std::string command = "mkdir -p '" + std::string(dir) + "'";
+  if (std::system(command.c_str()) != 0) {
+    return;
+  }
+  std::ofstream out(std::string(dir) + "/" + name + ".ppm", std::ios::binary);
+  out << "P6\n" << width_ << " " << height_ << "\n255\n";
+  for (const Rgb& p : pixels_) {
+    out.put(static_cast<char>(p.r)).put(static_cast<char>(p.g)).put(static_cast<char>(p.b));
+  }
+}
+
+Process::Process(const std::string& command, const std::vector<std::string>& environment) {
+  XServer::Get();
+  pid_ = Spawn(command, environment);
+}
+
+Process::~Process() { Reap(pid_); }
+
+BellWatch::BellWatch() {
+  display_ = XOpenDisplay(XServer::Get().name().c_str());
+  int opcode = 0;
+  int error_base = 0;
+  int major = XkbMajorVersion;
+  int minor = XkbMinorVersion;
+  if (display_ == nullptr ||
+      !XkbQueryExtension(display_, &opcode, &event_base_, &error_base, &major, &minor)) {
+    throw std::runtime_error("no XKB: the bell cannot be watched");
+  }
+  XkbSelectEvents(display_, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+  XSync(display_, False);
+}
+
+BellWatch::~BellWatch() {
+  if (display_ != nullptr) {
+    XCloseDisplay(display_);
+  }
+}
+
+int BellWatch::Rings() {
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (event.type == event_base_ &&
+        reinterpret_cast<XkbEvent*>(&event)->any.xkb_type == XkbBellNotify) {
+      ++rings_;
+    }
+  }
+  return rings_;
+}
+
+}  // namespace e2e
