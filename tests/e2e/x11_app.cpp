@@ -1,5 +1,8 @@
 // The program under test: started in the test's X server, found on the screen, driven by
 // real input through XTest, minimised, restored and closed as a window manager would.
+#include <gtest/gtest.h>
+
+// After GoogleTest: Xlib's macros (None, ...) would break its headers.
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <sys/wait.h>
@@ -82,7 +85,20 @@ void App::Locate() const {
   XTranslateCoordinates(D(), window_, DefaultRootWindow(D()), 0, 0, &left_, &top_, &child);
 }
 
+// A test ends the Linux build as a user does, by closing its window, so that what it does
+// at exit runs and is checked: a sanitized build reports leaks there and ends with an error.
+// (The Windows build under Wine, and a program already stopped or unreachable, are killed.)
 App::~App() {
+  if (!Running()) {
+    return;
+  }
+  if (!Target().wine && Viewable()) {
+    Close();
+    const std::optional<int> status = WaitForExit(5000ms);
+    if (status.has_value() && *status != 0) {
+      ADD_FAILURE() << "the program ended with status " << *status << " when its window closed";
+    }
+  }
   if (Running()) {
     Reap(pid_);
   }
