@@ -6,7 +6,7 @@
 namespace tk {
 
 namespace {
-float PixelsToTwips(int pixels) { return static_cast<float>(pixels * kTwipsPerPixel); }
+float PixelsToTwips(int pixels) { return TwipsOf(pixels); }
 }  // namespace
 
 std::vector<PixelRect> OutlineSides(PixelRect box, double scale) {

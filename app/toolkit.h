@@ -19,6 +19,10 @@ inline constexpr Flag True = -1;
 inline constexpr Flag False = 0;
 
 inline constexpr int kTwipsPerPixel = 15;
+// A position in whole logical pixels, in twips.
+constexpr float TwipsOf(int logical_pixels) {
+  return static_cast<float>(logical_pixels * kTwipsPerPixel);
+}
 
 // Colour composition: red + 256 * green + 65536 * blue, each component 0 to 255.
 constexpr Color Rgb(int red, int green, int blue) {
@@ -86,6 +90,10 @@ class Clipboard {
 inline constexpr std::int16_t kLeftButton = 1;
 inline constexpr std::int16_t kRightButton = 2;
 inline constexpr std::int16_t kMiddleButton = 4;
+// Shift mask bits, as handed to the mouse events.
+inline constexpr std::int16_t kShiftKey = 1;
+inline constexpr std::int16_t kCtrlKey = 2;
+inline constexpr std::int16_t kAltKey = 4;
 
 // The window itself, as an event source, has this control id.
 inline constexpr int kWindowId = -1;

@@ -53,7 +53,7 @@ void FormWidget::mousePressEvent(QMouseEvent* event) {
 void FormWidget::mouseMoveEvent(QMouseEvent* event) {
   if (!pressed_.isNull()) {
     HandOn(event);
-  } else if (relay_.sink != nullptr) {
+  } else {
     relay_.sink->MouseMove(kWindowId, ButtonsOf(event->buttons()), ShiftOf(event->modifiers()),
                            ToTwips(event->scenePosition().x()),
                            ToTwips(event->scenePosition().y()));

@@ -47,17 +47,16 @@ inline std::int16_t ButtonsOf(Qt::MouseButtons buttons) {
 
 inline std::int16_t ButtonOf(Qt::MouseButton button) { return ButtonsOf(button); }
 
-// Shift 1, Ctrl 2, Alt 4.
 inline std::int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {
   std::int16_t mask = 0;
   if ((modifiers & Qt::ShiftModifier) != 0) {
-    mask |= 1;
+    mask |= kShiftKey;
   }
   if ((modifiers & Qt::ControlModifier) != 0) {
-    mask |= 2;
+    mask |= kCtrlKey;
   }
   if ((modifiers & Qt::AltModifier) != 0) {
-    mask |= 4;
+    mask |= kAltKey;
   }
   return mask;
 }

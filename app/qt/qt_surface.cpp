@@ -22,11 +22,7 @@ QtSurface::QtSurface(QWidget* parent, const ControlDesign& design, int id, Event
   EnsureStore();
 }
 
-void QtSurface::ClickForAssistiveTechnology() {
-  if (relay_.sink != nullptr) {
-    relay_.sink->Click(id_);
-  }
-}
+void QtSurface::ClickForAssistiveTechnology() { relay_.sink->Click(id_); }
 
 bool QtSurface::EnsureStore() {
   const qreal ratio = devicePixelRatioF();
@@ -160,37 +156,26 @@ bool QtSurface::Inside(QPointF exact) const {
 
 void QtSurface::mousePressEvent(QMouseEvent* event) {
   const QPointF exact = Exact(event);
-  if (event->button() == Qt::LeftButton) {
-    left_pressed_inside_ = Inside(exact);
-  }
-  if (relay_.sink != nullptr) {
-    const QPointF at = exact - QPointF(BorderWidth(), BorderWidth());
-    relay_.sink->MouseDown(id_, ButtonOf(event->button()), ShiftOf(event->modifiers()),
-                           ToTwips(at.x()), ToTwips(at.y()));
-  }
+  clicks_.Press(ButtonOf(event->button()), Inside(exact));
+  const QPointF at = exact - QPointF(BorderWidth(), BorderWidth());
+  relay_.sink->MouseDown(id_, ButtonOf(event->button()), ShiftOf(event->modifiers()),
+                         ToTwips(at.x()), ToTwips(at.y()));
 }
 
 void QtSurface::mouseMoveEvent(QMouseEvent* event) {
-  if (relay_.sink != nullptr) {
-    const QPointF at = Exact(event) - QPointF(BorderWidth(), BorderWidth());
-    relay_.sink->MouseMove(id_, ButtonsOf(event->buttons()), ShiftOf(event->modifiers()),
-                           ToTwips(at.x()), ToTwips(at.y()));
-  }
+  const QPointF at = Exact(event) - QPointF(BorderWidth(), BorderWidth());
+  relay_.sink->MouseMove(id_, ButtonsOf(event->buttons()), ShiftOf(event->modifiers()),
+                         ToTwips(at.x()), ToTwips(at.y()));
 }
 
 void QtSurface::mouseReleaseEvent(QMouseEvent* event) {
   const QPointF exact = Exact(event);
-  const bool click = event->button() == Qt::LeftButton && left_pressed_inside_ && Inside(exact);
-  if (event->button() == Qt::LeftButton) {
-    left_pressed_inside_ = false;
-  }
-  if (relay_.sink != nullptr) {
-    const QPointF at = exact - QPointF(BorderWidth(), BorderWidth());
-    relay_.sink->MouseUp(id_, ButtonOf(event->button()), ShiftOf(event->modifiers()),
-                         ToTwips(at.x()), ToTwips(at.y()));
-    if (click) {
-      relay_.sink->Click(id_);
-    }
+  const bool click = clicks_.Release(ButtonOf(event->button()), Inside(exact));
+  const QPointF at = exact - QPointF(BorderWidth(), BorderWidth());
+  relay_.sink->MouseUp(id_, ButtonOf(event->button()), ShiftOf(event->modifiers()), ToTwips(at.x()),
+                       ToTwips(at.y()));
+  if (click) {
+    relay_.sink->Click(id_);
   }
 }
 

@@ -5,15 +5,11 @@
 #include <QImage>
 #include <QWidget>
 
+#include "app/backend_rules.h"
 #include "app/canvas.h"
 #include "app/design.h"
 
 namespace tk::qt {
-
-// Where a control's events go: the window's current event sink, or nowhere before Run().
-struct EventRelay {
-  EventSink* sink = nullptr;
-};
 
 class QtSurface final : public QWidget, public SurfacePixels {
  public:
@@ -40,7 +36,7 @@ class QtSurface final : public QWidget, public SurfacePixels {
   // For assistive technology: what the surface is, whether it is the chosen one of its set,
   // and its Click, raised as a mouse click raises it.
   AccessibleRole Role() const { return role_; }
-  bool IsChosen() const { return relay_.sink != nullptr && relay_.sink->IsChosen(id_); }
+  bool IsChosen() const { return relay_.sink->IsChosen(id_); }
   void ClickForAssistiveTechnology();
 
   // Whether a position in this widget's logical pixels, exact to a fraction, is over it.
@@ -67,8 +63,8 @@ class QtSurface final : public QWidget, public SurfacePixels {
   EventRelay& relay_;
   QImage store_;  // the drawing area, in device pixels
   qreal ratio_ = 1.0;
-  bool left_pressed_inside_ = false;  // a Click needs the press and the release over us
-  friend class FormWidget;            // which hands on presses that are ours
+  ClickTracker clicks_;
+  friend class FormWidget;  // which hands on presses that are ours
 };
 
 }  // namespace tk::qt

@@ -113,11 +113,8 @@ void QtWindow::Build(const WindowDesign& design) {
         button->setStyle(style_.get());
         button->setChecked(c.value);
         const int index = static_cast<int>(id);
-        QObject::connect(button, &QRadioButton::clicked, this, [this, index] {
-          if (relay_.sink != nullptr) {
-            relay_.sink->Click(index);
-          }
-        });
+        QObject::connect(button, &QRadioButton::clicked, this,
+                         [this, index] { relay_.sink->Click(index); });
         QObject::connect(button, &QRadioButton::toggled, form, [form] { FixGroupTabOrder(form); });
         KeepMouseEvents(button);
         control->radio = std::make_unique<QtRadio>(button);
@@ -187,12 +184,9 @@ void QtWindow::Start(EventSink& sink) {
     }
   });
   relay_.sink->Load();
-  // The first control of the tab order that takes the focus gets it.
-  for (const auto& control : controls_) {
-    if (control->widget->focusPolicy() != Qt::NoFocus) {
-      control->widget->setFocus(Qt::OtherFocusReason);
-      break;
-    }
+  const int first = FirstFocusedControl(design_);
+  if (first >= 0) {
+    controls_.at(static_cast<std::size_t>(first))->widget->setFocus(Qt::OtherFocusReason);
   }
   form_->show();
 }
@@ -207,21 +201,14 @@ int QtWindow::Run(EventSink& sink) {
 // program draws it anew: every surface refilled with its background first, then Paint for
 // the window (which puts marks on the swatches) and then for each surface.
 void QtWindow::Redraw() {
-  for (const auto& control : controls_) {
-    if (control->surface != nullptr) {
-      control->surface->EnsureStore();
-      control->canvas->FillBackground();
-    }
-  }
-  if (relay_.sink == nullptr) {
-    return;
-  }
-  relay_.sink->Paint(kWindowId);
+  std::vector<SurfaceCanvas> surfaces;
   for (std::size_t id = 0; id < controls_.size(); ++id) {
     if (controls_[id]->surface != nullptr) {
-      relay_.sink->Paint(static_cast<int>(id));
+      controls_[id]->surface->EnsureStore();
+      surfaces.push_back({static_cast<int>(id), controls_[id]->canvas.get()});
     }
   }
+  RedrawWindow(surfaces, *relay_.sink);
 }
 
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -267,7 +254,7 @@ bool QtWindow::ClickByKey(const QKeyEvent* event) {
     }
     control = ControlClickedByKey(design_, FocusedControl(), key);
   }
-  if (control < 0 || relay_.sink == nullptr) {
+  if (control < 0) {
     return false;
   }
   relay_.sink->Click(control);
@@ -278,7 +265,7 @@ bool QtWindow::ClickByKey(const QKeyEvent* event) {
 // A handler that sets the code to 0 swallows the key.
 bool QtWindow::PreviewKey(QKeyEvent* event) {
   const QString text = event->text();
-  if (relay_.sink == nullptr || text.isEmpty() || text.at(0).unicode() > 0xFF) {
+  if (text.isEmpty() || text.at(0).unicode() > 0xFF) {
     return false;
   }
   auto code = static_cast<std::int16_t>(text.at(0).unicode());

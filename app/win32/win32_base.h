@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include "app/toolkit.h"
@@ -42,14 +43,23 @@ class BaseWindow {
   HWND hwnd_ = nullptr;
 };
 
-// The shift mask of the mouse events: 1 Shift, 2 Ctrl, 4 Alt.
+// The shift mask of the mouse events.
 inline std::int16_t ShiftMask() {
   std::int16_t shift = 0;
-  shift |= GetKeyState(VK_SHIFT) < 0 ? 1 : 0;
-  shift |= GetKeyState(VK_CONTROL) < 0 ? 2 : 0;
-  shift |= GetKeyState(VK_MENU) < 0 ? 4 : 0;
+  shift |= GetKeyState(VK_SHIFT) < 0 ? kShiftKey : 0;
+  shift |= GetKeyState(VK_CONTROL) < 0 ? kCtrlKey : 0;
+  shift |= GetKeyState(VK_MENU) < 0 ? kAltKey : 0;
   return shift;
 }
+
+// Device pixels at the monitor's dots per inch to logical pixels (96 to the inch), and back;
+// a position is the logical pixel it falls in.
+inline int LogicalOf(int device, int dpi) {
+  return static_cast<int>(std::floor(device * 96.0 / dpi));
+}
+inline int DeviceOf(int logical, int dpi) { return MulDiv(logical, dpi, 96); }
+// A design's twips (1440 to the inch) in device pixels at the monitor's dots per inch.
+inline int DeviceOfTwips(int twips, int dpi) { return MulDiv(twips, dpi, 1440); }
 
 // The buttons held, from a mouse message's wParam.
 inline std::int16_t ButtonsHeld(WPARAM wparam) {

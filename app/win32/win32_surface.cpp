@@ -70,7 +70,7 @@ void Win32Surface::ReleaseStore() {
 
 void Win32Surface::SetScale(int dpi, HFONT font) {
   dpi_ = dpi;
-  SetWindowPos(hwnd_, nullptr, MulDiv(design_.left, dpi, 1440), MulDiv(design_.top, dpi, 1440),
+  SetWindowPos(hwnd_, nullptr, DeviceOfTwips(design_.left, dpi), DeviceOfTwips(design_.top, dpi),
                Device(OuterSize().width), Device(OuterSize().height),
                SWP_NOZORDER | SWP_NOACTIVATE);
   ReleaseStore();
@@ -92,7 +92,9 @@ void Win32Surface::SetScale(int dpi, HFONT font) {
 }
 
 // Sizes in logical pixels (96 to the inch) come from the design; the border is two of them.
-PixelSize Win32Surface::OuterSize() const { return {design_.width / 15, design_.height / 15}; }
+PixelSize Win32Surface::OuterSize() const {
+  return {design_.width / kTwipsPerPixel, design_.height / kTwipsPerPixel};
+}
 
 PixelSize Win32Surface::InnerSize() const {
   const int border = design_.border == Border::FixedSingle ? 2 : 0;
@@ -160,40 +162,33 @@ void Win32Surface::Paint() {
 
 // Positions are the pixel's top-left corner in the drawing area, in twips: logical pixel x 15.
 float Win32Surface::ToTwips(int device) const {
-  const int logical = static_cast<int>(std::floor((device - BorderDevice()) * 96.0 / dpi_));
-  return static_cast<float>(logical * 15);
+  return TwipsOf(LogicalOf(device - BorderDevice(), dpi_));
 }
 
 void Win32Surface::OnButton(UINT message, WPARAM wparam, LPARAM lparam) {
   const float x = ToTwips(GET_X_LPARAM(lparam));
   const float y = ToTwips(GET_Y_LPARAM(lparam));
   const std::int16_t button = ButtonOf(message);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  const bool inside = PtInRect(&client, at) != 0;
   if (IsPress(message)) {
     if (design_.takes_focus) {
       SetFocus(hwnd_);
     }
     SetCapture(hwnd_);  // every move and the release come here until all buttons are up
-    left_pressed_inside_ = left_pressed_inside_ || button == kLeftButton;
-    if (relay_.sink != nullptr) {
-      relay_.sink->MouseDown(id_, button, ShiftMask(), x, y);
-    }
+    clicks_.Press(button, inside);
+    relay_.sink->MouseDown(id_, button, ShiftMask(), x, y);
     return;
   }
-  RECT client;
-  GetClientRect(hwnd_, &client);
-  const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-  const bool click = button == kLeftButton && left_pressed_inside_ && PtInRect(&client, at);
-  if (button == kLeftButton) {
-    left_pressed_inside_ = false;
-  }
+  const bool click = clicks_.Release(button, inside);
   if (ButtonsHeld(wparam) == 0) {
     ReleaseCapture();
   }
-  if (relay_.sink != nullptr) {
-    relay_.sink->MouseUp(id_, button, ShiftMask(), x, y);
-    if (click) {
-      relay_.sink->Click(id_);
-    }
+  relay_.sink->MouseUp(id_, button, ShiftMask(), x, y);
+  if (click) {
+    relay_.sink->Click(id_);
   }
 }
 
@@ -226,21 +221,17 @@ LRESULT Win32Surface::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) 
       OnButton(WM_MBUTTONDOWN, wparam, lparam);
       return 0;
     case WM_MOUSEMOVE:
-      if (relay_.sink != nullptr) {
-        relay_.sink->MouseMove(id_, ButtonsHeld(wparam), ShiftMask(), ToTwips(GET_X_LPARAM(lparam)),
-                               ToTwips(GET_Y_LPARAM(lparam)));
-      }
+      relay_.sink->MouseMove(id_, ButtonsHeld(wparam), ShiftMask(), ToTwips(GET_X_LPARAM(lparam)),
+                             ToTwips(GET_Y_LPARAM(lparam)));
       return 0;
     case WM_GETOBJECT: {
       const LRESULT answer = AnswerGetObject(hwnd_, design_.role, wparam, lparam);
       return answer != 0 ? answer : DefWindowProcW(hwnd_, message, wparam, lparam);
     }
     case kAskChosen:
-      return relay_.sink != nullptr && relay_.sink->IsChosen(id_) ? 1 : 0;
+      return relay_.sink->IsChosen(id_) ? 1 : 0;
     case kAskPress:  // a screen reader's default action: a click
-      if (relay_.sink != nullptr) {
-        relay_.sink->Click(id_);
-      }
+      relay_.sink->Click(id_);
       return 0;
     default:
       return DefWindowProcW(hwnd_, message, wparam, lparam);

@@ -5,16 +5,12 @@
 
 #include <windows.h>
 
+#include "app/backend_rules.h"
 #include "app/canvas.h"
 #include "app/design.h"
 #include "app/win32/win32_base.h"
 
 namespace tk::win32 {
-
-// Where a control's events go: the window's current event sink, or nowhere before Run().
-struct EventRelay {
-  EventSink* sink = nullptr;
-};
 
 class Win32Surface final : public SurfacePixels, public BaseWindow {
  public:
@@ -40,7 +36,7 @@ class Win32Surface final : public SurfacePixels, public BaseWindow {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   void Paint();
   void OnButton(UINT message, WPARAM wparam, LPARAM lparam);
-  int Device(int logical) const { return MulDiv(logical, dpi_, 96); }
+  int Device(int logical) const { return DeviceOf(logical, dpi_); }
   RECT ToDevice(PixelRect rect) const;
   void Show(RECT device);  // asks for the store's rectangle to be copied to the screen
   int BorderDevice() const;
@@ -55,7 +51,7 @@ class Win32Surface final : public SurfacePixels, public BaseWindow {
   HBITMAP store_ = nullptr;
   HGDIOBJ old_bitmap_ = nullptr;
   HGDIOBJ old_font_ = nullptr;
-  bool left_pressed_inside_ = false;  // a Click needs the press and the release over us
+  ClickTracker clicks_;
 };
 
 }  // namespace tk::win32

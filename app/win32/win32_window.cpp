@@ -152,8 +152,8 @@ void Win32Window::ApplyScale(int dpi) {
     if (control->surface) {
       control->surface->SetScale(dpi, font);
     } else {
-      SetWindowPos(control->hwnd, nullptr, MulDiv(c.left, dpi, 1440), MulDiv(c.top, dpi, 1440),
-                   MulDiv(c.width, dpi, 1440), MulDiv(c.height, dpi, 1440),
+      SetWindowPos(control->hwnd, nullptr, DeviceOfTwips(c.left, dpi), DeviceOfTwips(c.top, dpi),
+                   DeviceOfTwips(c.width, dpi), DeviceOfTwips(c.height, dpi),
                    SWP_NOZORDER | SWP_NOACTIVATE);
       SendMessageW(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
@@ -162,9 +162,9 @@ void Win32Window::ApplyScale(int dpi) {
 
 // The client area goes exactly where the design puts it; the frame comes around it.
 void Win32Window::PlaceWindow(const RECT* suggested) {
-  RECT frame{MulDiv(design_.left, dpi_, 1440), MulDiv(design_.top, dpi_, 1440),
-             MulDiv(design_.left + design_.width, dpi_, 1440),
-             MulDiv(design_.top + design_.height, dpi_, 1440)};
+  RECT frame{DeviceOfTwips(design_.left, dpi_), DeviceOfTwips(design_.top, dpi_),
+             DeviceOfTwips(design_.left + design_.width, dpi_),
+             DeviceOfTwips(design_.top + design_.height, dpi_)};
   AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, 0, static_cast<UINT>(dpi_));
   int left = frame.left;
   int top = frame.top;
@@ -187,20 +187,13 @@ RadioButton& Win32Window::RadioAt(int control) {
 // When the window must be drawn anew, every surface is refilled with its background first,
 // then the window gets Paint (which puts the mark on the swatches), then each surface.
 void Win32Window::Redraw() {
-  for (const auto& control : controls_) {
-    if (control->canvas) {
-      control->canvas->FillBackground();
-    }
-  }
-  if (relay_.sink == nullptr) {
-    return;
-  }
-  relay_.sink->Paint(kWindowId);
+  std::vector<SurfaceCanvas> surfaces;
   for (std::size_t id = 0; id < controls_.size(); ++id) {
     if (controls_[id]->canvas) {
-      relay_.sink->Paint(static_cast<int>(id));
+      surfaces.push_back({static_cast<int>(id), controls_[id]->canvas.get()});
     }
   }
+  RedrawWindow(surfaces, *relay_.sink);
 }
 
 int Win32Window::Run(EventSink& sink) {
@@ -223,7 +216,7 @@ int Win32Window::Run(EventSink& sink) {
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     HandleQueued(msg);
   }
-  relay_.sink = nullptr;
+  relay_.sink = &IgnoredEvents();
   return static_cast<int>(msg.wParam);
 }
 
@@ -239,11 +232,9 @@ void Win32Window::HandleQueued(MSG& msg) {
 }
 
 void Win32Window::FocusFirstControl() {
-  for (const auto& control : controls_) {
-    if (control->design->takes_focus) {
-      SetFocus(control->hwnd);
-      return;
-    }
+  const int first = FirstFocusedControl(design_);
+  if (first >= 0) {
+    SetFocus(controls_.at(static_cast<std::size_t>(first))->hwnd);
   }
 }
 
@@ -289,7 +280,7 @@ bool Win32Window::ClickByKey(const MSG& msg) {
     }
     control = ControlClickedByKey(design_, ControlOf(msg.hwnd), key);
   }
-  if (control < 0 || relay_.sink == nullptr) {
+  if (control < 0) {
     return false;
   }
   relay_.sink->Click(control);
@@ -299,7 +290,7 @@ bool Win32Window::ClickByKey(const MSG& msg) {
 // Key preview: the window sees every character typed into it before the focused control does.
 // A handler that sets the code to 0 swallows the key. Returns true when swallowed.
 bool Win32Window::PreviewKey(MSG& msg) {
-  if (msg.message != WM_CHAR || relay_.sink == nullptr || msg.wParam > 0xFF ||
+  if (msg.message != WM_CHAR || msg.wParam > 0xFF ||
       (msg.hwnd != hwnd_ && IsChild(hwnd_, msg.hwnd) == 0)) {
     return false;
   }
@@ -324,8 +315,7 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND: {
       const int id = LOWORD(wparam) - kFirstControlId;
-      if (HIWORD(wparam) == BN_CLICKED && relay_.sink != nullptr && id >= 0 &&
-          id < static_cast<int>(controls_.size()) &&
+      if (HIWORD(wparam) == BN_CLICKED && id >= 0 && id < static_cast<int>(controls_.size()) &&
           controls_[static_cast<std::size_t>(id)]->radio) {
         relay_.sink->Click(id);
       }
@@ -335,13 +325,9 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CTLCOLORBTN:
       return CaptionColours(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
     case WM_MOUSEMOVE:
-      if (relay_.sink != nullptr) {
-        const int logical_x = MulDiv(GET_X_LPARAM(lparam), 96, dpi_);
-        const int logical_y = MulDiv(GET_Y_LPARAM(lparam), 96, dpi_);
-        relay_.sink->MouseMove(kWindowId, ButtonsHeld(wparam), ShiftMask(),
-                               static_cast<float>(logical_x * 15),
-                               static_cast<float>(logical_y * 15));
-      }
+      relay_.sink->MouseMove(kWindowId, ButtonsHeld(wparam), ShiftMask(),
+                             TwipsOf(LogicalOf(GET_X_LPARAM(lparam), dpi_)),
+                             TwipsOf(LogicalOf(GET_Y_LPARAM(lparam), dpi_)));
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wparam) == WA_INACTIVE) {

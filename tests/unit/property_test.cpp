@@ -14,7 +14,9 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "app/backend_rules.h"
 #include "app/canvas.h"
 #include "app/form1.h"
 #include "chart/color_table.h"
@@ -59,13 +61,14 @@ class PixelWindow final : public tk::Window {
   tk::Clipboard& SystemClipboard() override { return clipboard; }
   int Run(tk::EventSink& /*sink*/) override { return 0; }
 
+  // As every backend draws the window anew.
   void Redraw(tk::EventSink& sink) {
-    for (auto& swatch : swatches) {
-      swatch->FillBackground();
+    std::vector<tk::SurfaceCanvas> surfaces;
+    for (int i = 0; i < 8; ++i) {
+      surfaces.push_back({kColors0 + i, swatches.at(static_cast<std::size_t>(i)).get()});
     }
-    clip->FillBackground();
-    sink.Paint(tk::kWindowId);
-    sink.Paint(kClip);
+    surfaces.push_back({kClip, clip.get()});
+    tk::RedrawWindow(surfaces, sink);
   }
   void Select(int radio, tk::EventSink& sink) {
     radios[0].value = radio == 0 ? tk::True : tk::False;
