@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "app/canvas.h"
@@ -46,5 +48,12 @@ void RedrawWindow(const std::vector<SurfaceCanvas>& surfaces, EventSink& sink);
 // The control that has the focus when the window first shows: the first of the design table
 // that takes it (-1 if none does).
 int FirstFocusedControl(const WindowDesign& design);
+
+// A control asked for as a kind it is not (a surface for a radio button, ...): a fault of the
+// program, which stops it with the control's name rather than going on with nothing.
+template <typename Kind>
+[[noreturn]] Kind& WrongKindOfControl(const ControlDesign& control, const char* wanted) {
+  throw std::logic_error("control " + std::string(control.name) + " is not " + wanted);
+}
 
 }  // namespace tk

@@ -12,6 +12,11 @@ namespace tk {
 
 enum class ControlKind { Surface, RadioButton, Label };
 enum class Border { None, FixedSingle };
+// A fixed single border (a sunken 3-D edge) is this many logical pixels on each side.
+inline constexpr int kFixedSingleBorderPixels = 2;
+constexpr int BorderPixels(Border border) {
+  return border == Border::FixedSingle ? kFixedSingleBorderPixels : 0;
+}
 // The keys that click a drawing surface while it has the focus.
 enum class ClickKeys { None, Space, SpaceAndEnter };
 // What a drawing surface is to assistive technology (screen readers).

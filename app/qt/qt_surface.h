@@ -17,7 +17,7 @@ class QtSurface final : public QWidget, public SurfacePixels {
             const QFont& font);
 
   // Width of the border on each side, in logical pixels.
-  int BorderWidth() const { return border_ == Border::FixedSingle ? 2 : 0; }
+  int BorderWidth() const { return BorderPixels(border_); }
 
   // Makes the pixel store match the widget's size and device pixel ratio; returns true when
   // it had to be made anew (its content is then undefined until refilled).

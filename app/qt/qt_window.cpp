@@ -156,11 +156,17 @@ QtSurface* QtWindow::SurfaceWidget(int control) const {
 }
 
 Surface& QtWindow::SurfaceAt(int control) {
-  return *controls_.at(static_cast<std::size_t>(control))->canvas;
+  const auto& c = controls_.at(static_cast<std::size_t>(control));
+  return c->canvas ? *c->canvas
+                   : WrongKindOfControl<Surface>(
+                         design_.controls[static_cast<std::size_t>(control)], "a drawing surface");
 }
 
 RadioButton& QtWindow::RadioAt(int control) {
-  return *controls_.at(static_cast<std::size_t>(control))->radio;
+  const auto& c = controls_.at(static_cast<std::size_t>(control));
+  return c->radio ? *c->radio
+                  : WrongKindOfControl<RadioButton>(
+                        design_.controls[static_cast<std::size_t>(control)], "a radio button");
 }
 
 void QtWindow::Start(EventSink& sink) {

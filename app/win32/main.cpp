@@ -2,12 +2,20 @@
 // is not read.
 #include <windows.h>
 
+#include <exception>
+
 #include "app/form1.h"
 #include "app/win32/win32_window.h"
 
+// What stops the start (a window that cannot be made) is shown, and the program ends with 1.
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*command_line*/,
                     int /*show*/) {
-  tk::win32::Win32Window window(Form1Design());
-  Form1 form(window);
-  return window.Run(form);
+  try {
+    tk::win32::Win32Window window(Form1Design());
+    Form1 form(window);
+    return window.Run(form);
+  } catch (const std::exception& error) {
+    MessageBoxA(nullptr, error.what(), "Hueplate", MB_OK | MB_ICONERROR);
+    return 1;
+  }
 }

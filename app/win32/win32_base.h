@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 
 #include "app/toolkit.h"
 
@@ -42,6 +44,33 @@ class BaseWindow {
 
   HWND hwnd_ = nullptr;
 };
+
+// Child windows have the control id of the design table plus this as their Win32 id.
+inline constexpr int kFirstControlId = 100;
+
+// What the window could not be built with, and why; start-up shows it and ends.
+class StartupError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Throws a StartupError naming `what` and the system's reason when `ok` is false.
+inline void CheckCreated(bool ok, const char* what) {
+  if (ok) {
+    return;
+  }
+  const DWORD error = GetLastError();
+  char reason[256] = "";
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                 reason, sizeof reason, nullptr);
+  throw StartupError(std::string("Hueplate could not start: ") + what + " failed (" +
+                     std::to_string(error) + ": " + reason + ")");
+}
+
+// Registering a class that this program registered already is no failure.
+inline void CheckRegistered(ATOM atom, const char* what) {
+  CheckCreated(atom != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS, what);
+}
 
 // The shift mask of the mouse events.
 inline std::int16_t ShiftMask() {

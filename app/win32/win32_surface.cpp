@@ -40,7 +40,7 @@ void Win32Surface::Register(HINSTANCE instance) {
   wc.hInstance = instance;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.lpszClassName = kClassName;
-  RegisterClassExW(&wc);
+  CheckRegistered(RegisterClassExW(&wc), "registering the drawing surfaces' window class");
 }
 
 Win32Surface::Win32Surface(HWND parent, const ControlDesign& design, int id, EventRelay& relay)
@@ -50,9 +50,11 @@ Win32Surface::Win32Surface(HWND parent, const ControlDesign& design, int id, Eve
     style |= WS_TABSTOP;
   }
   // Screen readers speak the window text.
-  hwnd_ = CreateWindowExW(0, kClassName, Widen(design.accessible_name).c_str(), style, 0, 0, 1, 1,
-                          parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + id)),
-                          GetModuleHandleW(nullptr), static_cast<BaseWindow*>(this));
+  hwnd_ =
+      CreateWindowExW(0, kClassName, Widen(design.accessible_name).c_str(), style, 0, 0, 1, 1,
+                      parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + id)),
+                      GetModuleHandleW(nullptr), static_cast<BaseWindow*>(this));
+  CheckCreated(hwnd_ != nullptr, "creating a drawing surface");
 }
 
 Win32Surface::~Win32Surface() { ReleaseStore(); }
@@ -86,6 +88,7 @@ void Win32Surface::SetScale(int dpi, HFONT font) {
   store_dc_ = CreateCompatibleDC(screen);
   store_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   ReleaseDC(hwnd_, screen);
+  CheckCreated(store_dc_ != nullptr && store_ != nullptr, "making a drawing surface's pixel store");
   old_bitmap_ = SelectObject(store_dc_, store_);
   old_font_ = SelectObject(store_dc_, font);
   SetBkMode(store_dc_, TRANSPARENT);
@@ -97,13 +100,11 @@ PixelSize Win32Surface::OuterSize() const {
 }
 
 PixelSize Win32Surface::InnerSize() const {
-  const int border = design_.border == Border::FixedSingle ? 2 : 0;
+  const int border = BorderPixels(design_.border);
   return {OuterSize().width - 2 * border, OuterSize().height - 2 * border};
 }
 
-int Win32Surface::BorderDevice() const {
-  return design_.border == Border::FixedSingle ? Device(2) : 0;
-}
+int Win32Surface::BorderDevice() const { return Device(BorderPixels(design_.border)); }
 
 // Edges are scaled one by one, so rectangles that meet in logical pixels meet in device
 // pixels too and never overlap: an inverted pixel is inverted once.

@@ -16,7 +16,6 @@ constexpr const wchar_t* kFormClass = L"HueplateForm";
 constexpr DWORD kFormStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr int kIconResource = 1;
-constexpr int kFirstControlId = 100;
 
 class Win32Radio final : public RadioButton {
  public:
@@ -76,11 +75,12 @@ void Win32Window::Build() {
   wc.hIconSm = static_cast<HICON>(
       LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON, 16, 16, 0));
   wc.lpszClassName = kFormClass;
-  RegisterClassExW(&wc);
+  CheckRegistered(RegisterClassExW(&wc), "registering the window class");
   Win32Surface::Register(instance);
 
   hwnd_ = CreateWindowExW(0, kFormClass, Widen(design_.caption).c_str(), kFormStyle, 0, 0, 100, 100,
                           nullptr, nullptr, instance, static_cast<BaseWindow*>(this));
+  CheckCreated(hwnd_ != nullptr, "creating the window");
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(wc.hIcon));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(wc.hIconSm));
   clipboard_port_.SetOwner(hwnd_, [this](MSG& msg) { HandleQueued(msg); });
@@ -110,6 +110,7 @@ void Win32Window::Build() {
         style |= BS_AUTORADIOBUTTON | (c.value ? WS_TABSTOP : 0);
         control->hwnd = CreateWindowExW(0, L"BUTTON", Widen(c.caption).c_str(), style, 0, 0, 1, 1,
                                         hwnd_, menu_id, instance, nullptr);
+        CheckCreated(control->hwnd != nullptr, "creating a radio button");
         // Themed buttons draw their caption in the theme's colour; ours is white on black.
         SetWindowTheme(control->hwnd, L"", L"");
         SendMessageW(control->hwnd, BM_SETCHECK, c.value ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -122,6 +123,7 @@ void Win32Window::Build() {
         control->hwnd =
             CreateWindowExW(0, L"STATIC", Widen(c.caption).c_str(), style | SS_LEFT | SS_NOTIFY, 0,
                             0, 1, 1, hwnd_, menu_id, instance, nullptr);
+        CheckCreated(control->hwnd != nullptr, "creating a label");
         break;
     }
     previous_was_radio = radio;
@@ -177,11 +179,13 @@ void Win32Window::PlaceWindow(const RECT* suggested) {
 }
 
 Surface& Win32Window::SurfaceAt(int control) {
-  return *controls_.at(static_cast<std::size_t>(control))->canvas;
+  const auto& c = controls_.at(static_cast<std::size_t>(control));
+  return c->canvas ? *c->canvas : WrongKindOfControl<Surface>(*c->design, "a drawing surface");
 }
 
 RadioButton& Win32Window::RadioAt(int control) {
-  return *controls_.at(static_cast<std::size_t>(control))->radio;
+  const auto& c = controls_.at(static_cast<std::size_t>(control));
+  return c->radio ? *c->radio : WrongKindOfControl<RadioButton>(*c->design, "a radio button");
 }
 
 // When the window must be drawn anew, every surface is refilled with its background first,

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
+#include <stdexcept>
 
 #include "app/form1.h"
 #include "app/qt/qt_window.h"
@@ -149,6 +150,22 @@ TEST_F(QtWindowTest, MouseClicksReachTheSwatchesAndRadioButtons) {
   QTest::mouseClick(Find("Label1"), Qt::LeftButton, {}, QPoint(5, 5));
   QTest::mouseClick(Find("Colors2"), Qt::RightButton, {}, QPoint(12, 12));
   EXPECT_EQ(probe.clicks, (std::vector<int>{kColors0 + 4, kOption11, kOption11}));
+}
+
+// Asking for a control as the wrong kind stops with its name, not with a null reference.
+TEST_F(QtWindowTest, AControlAskedForAsTheWrongKindIsNamed) {
+  try {
+    window.RadioAt(kClip);
+    FAIL() << "no error";
+  } catch (const std::logic_error& error) {
+    EXPECT_STREQ(error.what(), "control Clip is not a radio button");
+  }
+  try {
+    window.SurfaceAt(kOption10);
+    FAIL() << "no error";
+  } catch (const std::logic_error& error) {
+    EXPECT_STREQ(error.what(), "control Option10 is not a drawing surface");
+  }
 }
 
 }  // namespace
