@@ -32,7 +32,9 @@ Shot ChartShot(App& app, const char* name) {
 }
 
 TEST(CrossBuildTest, SwatchesMarksAndShadingMatchTheReferenceBuild) {
-  ASSERT_FALSE(Target().reference.empty()) << "needs --hueplate-reference";
+  if (Target().reference.empty()) {
+    GTEST_SKIP() << "needs another build to compare with (--hueplate-reference)";
+  }
   std::optional<Shot> reference;
   {
     App app(Target().reference);

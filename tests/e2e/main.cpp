@@ -4,7 +4,7 @@
 //   e2e_tests --hueplate-command="COMMAND LINE" [--hueplate-platform=wine]
 //             [--hueplate-hold-clipboard="COMMAND LINE"] [--hueplate-reference="COMMAND LINE"]
 //             [--hueplate-paste-box="COMMAND LINE"] [--hueplate-window-manager="COMMAND LINE"]
-//             [--hueplate-msaa-client="COMMAND LINE"]
+//             [--hueplate-msaa-client="COMMAND LINE"] [--hueplate-sanitized]
 //             [GoogleTest flags]
 //
 // Without --hueplate-command the HUEPLATE_COMMAND environment variable names the program.
@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
       e2e::Target().msaa_client = arg.substr(arg.find('=') + 1);
     } else if (arg.starts_with("--hueplate-window-manager=")) {
       e2e::Target().window_manager = arg.substr(arg.find('=') + 1);
+    } else if (arg == "--hueplate-sanitized") {
+      e2e::Target().sanitized = true;
     } else if (arg == "--hueplate-platform=wine") {
       e2e::Target().wine = true;
     }

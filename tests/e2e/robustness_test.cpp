@@ -50,6 +50,9 @@ TEST(RobustnessTest, AClipboardTakenRightAfterACopyStaysTaken) {
 // pace the program takes them (every hundred events the test waits until it has caught up).
 // Then the program still answers, shows what it should, copies, and has not grown.
 TEST(RobustnessTest, SoakOfRandomRealInput) {
+  if (Target().wine || Target().sanitized) {
+    GTEST_SKIP() << "the soak runs once, on the Linux build as shipped";
+  }
   App app;
   ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
   std::mt19937 random(20261222);

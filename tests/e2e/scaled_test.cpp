@@ -11,6 +11,10 @@ namespace e2e {
 namespace {
 
 TEST(ScaledTest, At150PercentTheWindowIsDrawnAtItsScale) {
+  if (!Target().wine) {
+    GTEST_SKIP() << "the Windows build's scale, from Wine's dots per inch (HighDpiTest scales "
+                    "the Linux build)";
+  }
   setenv("HUEPLATE_WINE_DPI", "144", 1);
   App app;
   unsetenv("HUEPLATE_WINE_DPI");

@@ -26,6 +26,9 @@ constexpr int kScreenHeight = 768;
 class WaylandTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (Target().wine) {
+      GTEST_SKIP() << "Wayland sessions are the Linux build's";
+    }
     XServer::Get();
     char dir[] = "/tmp/hueplate-wayland-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
