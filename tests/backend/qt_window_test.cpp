@@ -61,9 +61,6 @@ TEST_F(QtWindowTest, EveryControlIsAtItsPlaceWithItsNames) {
     const char* spoken;
   };
   const Case cases[] = {
-      {"Colors0", {8, 8, 25, 25}, "Colour code 1"},
-      {"Colors3", {8, 104, 25, 25}, "Colour code 4"},
-      {"Colors7", {8, 232, 25, 25}, "Colour code 8"},
       {"Option10", {56, 16, 145, 25}, "Mission Briefing Colors"},
       {"Option11", {56, 40, 145, 25}, "Trigger Text Colors"},
       {"Label1", {40, 240, 81, 17}, "Invisible"},
@@ -77,9 +74,12 @@ TEST_F(QtWindowTest, EveryControlIsAtItsPlaceWithItsNames) {
     EXPECT_EQ(widget->accessibleName(), c.spoken);
     EXPECT_TRUE(widget->isVisible());
   }
-  for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(Find(("Colors" + std::to_string(i)).c_str())->geometry(),
-              QRect(8, 8 + 32 * i, 25, 25));
+  for (int i = 0; i < 8; ++i) {  // 32 pixels apart
+    QWidget* swatch = Find(("Colors" + std::to_string(i)).c_str());
+    ASSERT_NE(swatch, nullptr);
+    EXPECT_EQ(swatch->geometry(), QRect(8, 8 + 32 * i, 25, 25));
+    EXPECT_EQ(swatch->accessibleName(), QString("Colour code %1").arg(i + 1));
+    EXPECT_TRUE(swatch->isVisible());
   }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "tests/e2e/x11_session.h"
+#include "tests/expected_palettes.h"
 
 namespace e2e {
 
@@ -27,12 +28,7 @@ inline bool Marked(const App& app, int swatch) {
   return MarkPixel(app, swatch) != PlainPixel(app, swatch);
 }
 
-inline const std::array<std::array<unsigned, 8>, 2> kPalettes{{
-    {0x00F9C3B6, 0x00F9C3B6, 0x0043D471, 0x0084F6BD, 0x00717171, 0x00FFFFFF, 0x000A0AF6,
-     0x00404040},
-    {0x00EDC7C7, 0x00EDC7C7, 0x0054E4E4, 0x00FFFFFF, 0x008C8C9A, 0x002A2AD4, 0x002AFC1F,
-     0x00404040},
-}};
+using expected::kPalettes;
 
 // The copy button: 137 x 41 at (48, 64), no border.
 inline constexpr int kClipX = 48;

@@ -3,6 +3,7 @@
 
 #include "app/form1.h"
 #include "chart/color_table.h"
+#include "tests/expected_palettes.h"
 #include "tests/unit/recording_toolkit.h"
 
 namespace {
@@ -28,7 +29,9 @@ Log SelectionOps(int index) {
 Log PaletteOps(int palette) {
   Log ops;
   for (int i = 0; i < 8; ++i) {
-    ops.push_back("Colors" + std::to_string(i) + ".BackColor=" + Hex(ColorTable[i][palette]));
+    ops.push_back("Colors" + std::to_string(i) + ".BackColor=" +
+                  Hex(expected::kPalettes.at(static_cast<std::size_t>(palette))
+                          .at(static_cast<std::size_t>(i))));
   }
   return ops;
 }
@@ -42,17 +45,12 @@ class ChartTest : public ::testing::Test {
 
 TEST(ColorTableTest, HoldsTheTwoPalettes) {
   InitColorTable();
-  const std::array<std::array<tk::Color, 2>, 8> expected{{
-      {0x00F9C3B6, 0x00EDC7C7},
-      {0x00F9C3B6, 0x00EDC7C7},
-      {0x0043D471, 0x0054E4E4},
-      {0x0084F6BD, 0x00FFFFFF},
-      {0x00717171, 0x008C8C9A},
-      {0x00FFFFFF, 0x002A2AD4},
-      {0x000A0AF6, 0x002AFC1F},
-      {0x00404040, 0x00404040},
-  }};
-  EXPECT_EQ(ColorTable, expected);
+  for (std::size_t i = 0; i < 8; ++i) {
+    for (std::size_t palette = 0; palette < 2; ++palette) {
+      EXPECT_EQ(ColorTable.at(i).at(palette), expected::kPalettes.at(palette).at(i))
+          << "swatch " << i << ", palette " << palette;
+    }
+  }
   EXPECT_EQ(tk::Rgb(182, 195, 249), 0x00F9C3B6U);  // red in the low byte
 }
 
@@ -121,7 +119,14 @@ TEST_F(ChartTest, PaletteSwitchRecoloursThenRedrawsTheSameMark) {
 
 TEST_F(ChartTest, EventsAreRoutedToTheirHandlers) {
   form.Load();
-  EXPECT_EQ(window.TakeLog().size(), 16U);
+  // Each swatch gets its colour from the palette of the selected button; the mark waits
+  // for the first paint.
+  Log loaded;
+  for (std::size_t i = 0; i < 8; ++i) {
+    loaded.emplace_back("Option10.Value");
+    loaded.push_back(PaletteOps(0).at(i));
+  }
+  EXPECT_EQ(window.TakeLog(), loaded);
   form.Paint(tk::kWindowId);
   EXPECT_EQ(window.TakeLog(), SelectionOps(0));
   form.Click(kColors0 + 6);

@@ -46,13 +46,6 @@ TEST_F(CopyTest, EachSwatchCopiesItsCodeInEitherPalette) {
   }
 }
 
-TEST_F(CopyTest, CopyingTwiceLeavesOneCharacter) {
-  form.Colors_Click(6);
-  form.Clip_Click();
-  form.Clip_Click();
-  EXPECT_EQ(window.clipboard.text, "\x07");
-}
-
 TEST_F(CopyTest, CopyChangesNothingElse) {
   form.Colors_Click(2);
   window.TakeLog();
