@@ -31,7 +31,7 @@ std::vector<PixelRect> OutlineSides(PixelRect box, double scale) {
   return sides;
 }
 
-void SurfacePixels::Outline(PixelRect box, std::optional<Color> color) {
+void PixelPort::Outline(PixelRect box, std::optional<Color> color) {
   for (const PixelRect& side : OutlineSides(box, 1.0)) {
     if (color) {
       Fill(side, *color);
@@ -45,7 +45,7 @@ int TwipsToPixels(float twips) {
   return static_cast<int>(std::floor(twips / static_cast<float>(kTwipsPerPixel) + 0.5F));
 }
 
-Canvas::Canvas(SurfacePixels& pixels, DrawMode mode, Color back_color, Color fore_color)
+Canvas::Canvas(PixelPort& pixels, DrawMode mode, Color back_color, Color fore_color)
     : pixels_(pixels), mode_(mode), back_color_(back_color), fore_color_(fore_color) {}
 
 float Canvas::Width() const { return PixelsToTwips(pixels_.OuterSize().width); }

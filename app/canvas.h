@@ -23,9 +23,9 @@ struct PixelSize {
 
 // What a backend gives for one drawing surface. Coordinates are logical pixels with the origin
 // at the top-left corner of the drawing area. Every drawing shows on screen without a Paint.
-class SurfacePixels {
+class PixelPort {
  public:
-  virtual ~SurfacePixels() = default;
+  virtual ~PixelPort() = default;
   virtual PixelSize OuterSize() const = 0;
   virtual PixelSize InnerSize() const = 0;
   virtual void Fill(PixelRect rect, Color color) = 0;
@@ -48,7 +48,7 @@ int TwipsToPixels(float twips);
 
 class Canvas final : public Surface {
  public:
-  Canvas(SurfacePixels& pixels, DrawMode mode, Color back_color, Color fore_color);
+  Canvas(PixelPort& pixels, DrawMode mode, Color back_color, Color fore_color);
 
   float Width() const override;
   float Height() const override;
@@ -74,7 +74,7 @@ class Canvas final : public Surface {
   float CurrentY() const { return current_y_; }
 
  private:
-  SurfacePixels& pixels_;
+  PixelPort& pixels_;
   DrawMode mode_;
   Color back_color_;
   Color fore_color_;

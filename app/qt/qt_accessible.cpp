@@ -2,7 +2,7 @@
 
 #include <QAccessibleWidget>
 
-#include "app/qt/qt_surface.h"
+#include "app/qt/qt_pixel_port.h"
 
 namespace tk::qt {
 
@@ -22,7 +22,7 @@ QAccessible::Role RoleOf(AccessibleRole role) {
 
 class SurfaceAccessible final : public QAccessibleWidget {
  public:
-  explicit SurfaceAccessible(QtSurface* surface)
+  explicit SurfaceAccessible(QtPixelPort* surface)
       : QAccessibleWidget(surface, RoleOf(surface->Role())), surface_(surface) {}
 
   QAccessible::State state() const override {
@@ -52,11 +52,11 @@ class SurfaceAccessible final : public QAccessibleWidget {
   }
 
  private:
-  QtSurface* surface_;
+  QtPixelPort* surface_;
 };
 
 QAccessibleInterface* SurfaceInterface(const QString& /*class_name*/, QObject* object) {
-  auto* surface = dynamic_cast<QtSurface*>(object);
+  auto* surface = dynamic_cast<QtPixelPort*>(object);
   return surface != nullptr ? new SurfaceAccessible(surface) : nullptr;
 }
 
@@ -64,7 +64,7 @@ QAccessibleInterface* SurfaceInterface(const QString& /*class_name*/, QObject* o
 
 void InstallSurfaceAccessibility() { QAccessible::installFactory(SurfaceInterface); }
 
-void AnnounceCheckedChange(QtSurface* surface) {
+void AnnounceCheckedChange(QtPixelPort* surface) {
   QAccessible::State changed;
   changed.checked = true;
   QAccessibleStateChangeEvent event(surface, changed);

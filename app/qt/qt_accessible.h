@@ -5,12 +5,12 @@
 
 namespace tk::qt {
 
-class QtSurface;
+class QtPixelPort;
 
 // Makes Qt describe every drawing surface by its design's role. Once per program.
 void InstallSurfaceAccessibility();
 
 // Tells assistive technology that a surface's checked state changed.
-void AnnounceCheckedChange(QtSurface* surface);
+void AnnounceCheckedChange(QtPixelPort* surface);
 
 }  // namespace tk::qt

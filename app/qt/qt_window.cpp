@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
@@ -9,8 +10,9 @@
 #include <cmath>
 
 #include "app/keys.h"
-#include "app/qt/qt_controls.h"
 #include "app/qt/qt_convert.h"
+#include "app/qt/qt_form_widget.h"
+#include "app/qt/qt_group_radio.h"
 #include "app/qt/qt_signals.h"
 #include "app/qt/qt_x11_hints.h"
 
@@ -53,7 +55,7 @@ class QtRadio final : public RadioButton {
 
 struct QtWindow::Control {
   QWidget* widget = nullptr;
-  QtSurface* surface = nullptr;
+  QtPixelPort* surface = nullptr;
   std::unique_ptr<Canvas> canvas;
   std::unique_ptr<QtRadio> radio;
 };
@@ -97,7 +99,7 @@ void QtWindow::Build(const WindowDesign& design) {
     QWidget* widget = nullptr;
     switch (c.kind) {
       case ControlKind::Surface: {
-        control->surface = new QtSurface(form, c, static_cast<int>(id), relay_, font);
+        control->surface = new QtPixelPort(form, c, static_cast<int>(id), relay_, font);
         const Color fore = c.fore_color.value_or(
             static_cast<Color>(Rgb(0, 0, 0)));  // the standard scheme's text colour
         control->canvas = std::make_unique<Canvas>(*control->surface, c.draw_mode,
@@ -151,7 +153,7 @@ void QtWindow::Build(const WindowDesign& design) {
   FixGroupTabOrder(form);
 }
 
-QtSurface* QtWindow::SurfaceWidget(int control) const {
+QtPixelPort* QtWindow::SurfaceWidget(int control) const {
   return controls_.at(static_cast<std::size_t>(control))->surface;
 }
 

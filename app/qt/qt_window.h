@@ -11,8 +11,8 @@
 #include "app/canvas.h"
 #include "app/design.h"
 #include "app/qt/qt_accessible.h"
-#include "app/qt/qt_clipboard.h"
-#include "app/qt/qt_surface.h"
+#include "app/qt/qt_clipboard_port.h"
+#include "app/qt/qt_pixel_port.h"
 #include "app/toolkit.h"
 
 class QRadioButton;
@@ -35,7 +35,7 @@ class QtWindow final : public QObject, public Window {
   // Attaches the sink, raises Load and shows the window, without entering the event loop.
   void Start(EventSink& sink);
   QWidget* Widget() const { return form_.get(); }
-  QtSurface* SurfaceWidget(int control) const;
+  QtPixelPort* SurfaceWidget(int control) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,7 +54,7 @@ class QtWindow final : public QObject, public Window {
   std::vector<std::unique_ptr<Control>> controls_;
   EventRelay relay_;
   AnnouncingSink announcer_;  // between the controls and the program's sink
-  QtClipboard clipboard_port_;
+  QtClipboardPort clipboard_port_;
   PatientClipboard clipboard_{clipboard_port_};
   bool exposed_ = false;
 };

@@ -42,7 +42,7 @@ HFONT MakeFont(const FontDesign& design, int dpi) {
 struct Win32Window::Control {
   const ControlDesign* design = nullptr;
   HWND hwnd = nullptr;
-  std::unique_ptr<Win32Surface> surface;
+  std::unique_ptr<Win32PixelPort> surface;
   std::unique_ptr<Canvas> canvas;
   std::unique_ptr<Win32Radio> radio;
 };
@@ -76,7 +76,7 @@ void Win32Window::Build() {
       LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON, 16, 16, 0));
   wc.lpszClassName = kFormClass;
   CheckRegistered(RegisterClassExW(&wc), "registering the window class");
-  Win32Surface::Register(instance);
+  Win32PixelPort::Register(instance);
 
   hwnd_ = CreateWindowExW(0, kFormClass, Widen(design_.caption).c_str(), kFormStyle, 0, 0, 100, 100,
                           nullptr, nullptr, instance, static_cast<BaseWindow*>(this));
@@ -99,7 +99,7 @@ void Win32Window::Build() {
     }
     switch (c.kind) {
       case ControlKind::Surface: {
-        control->surface = std::make_unique<Win32Surface>(hwnd_, c, static_cast<int>(id), relay_);
+        control->surface = std::make_unique<Win32PixelPort>(hwnd_, c, static_cast<int>(id), relay_);
         control->hwnd = control->surface->Handle();
         control->canvas = std::make_unique<Canvas>(
             *control->surface, c.draw_mode, c.back_color.value_or(0), c.fore_color.value_or(0));

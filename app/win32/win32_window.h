@@ -13,8 +13,8 @@
 #include "app/clipboard.h"
 #include "app/design.h"
 #include "app/win32/win32_base.h"
-#include "app/win32/win32_clipboard.h"
-#include "app/win32/win32_surface.h"
+#include "app/win32/win32_clipboard_port.h"
+#include "app/win32/win32_pixel_port.h"
 
 namespace tk::win32 {
 
@@ -54,7 +54,7 @@ class Win32Window final : public Window, public BaseWindow {
   std::vector<std::unique_ptr<Control>> controls_;
   AnnouncingSink announcer_;  // between the controls and the program's sink
   EventRelay relay_;
-  Win32Clipboard clipboard_port_;
+  Win32ClipboardPort clipboard_port_;
   PatientClipboard clipboard_{clipboard_port_};
 };
 

@@ -8,7 +8,7 @@
 
 namespace testing_toolkit {
 
-class MemoryPixels final : public tk::SurfacePixels {
+class MemoryPixels final : public tk::PixelPort {
  public:
   MemoryPixels(int width, int height, int border)
       : width_(width),

@@ -1,4 +1,4 @@
-#include "app/win32/win32_clipboard.h"
+#include "app/win32/win32_clipboard_port.h"
 
 #include <cstring>
 #include <string>
@@ -8,7 +8,7 @@
 namespace tk::win32 {
 
 // Fails while another program has the clipboard open.
-bool Win32Clipboard::TryClear() {
+bool Win32ClipboardPort::TryClear() {
   if (OpenClipboard(owner_) == 0) {
     return false;
   }
@@ -20,7 +20,7 @@ bool Win32Clipboard::TryClear() {
 // The memory is ready before the clipboard is opened, and emptying, setting and closing happen
 // within one opening, so no other program ever sees a half-made clipboard. CF_UNICODETEXT
 // needs its terminating NUL; Windows makes CF_TEXT and CF_OEMTEXT from it on request.
-bool Win32Clipboard::TrySetText(std::string_view text) {
+bool Win32ClipboardPort::TrySetText(std::string_view text) {
   const std::wstring wide = Widen(text);
   const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
@@ -45,7 +45,7 @@ bool Win32Clipboard::TrySetText(std::string_view text) {
 
 // Handles the window's messages while waiting, input included: the window keeps drawing and
 // answering the user, and a copy asked for now joins the one that waits.
-void Win32Clipboard::Pause(std::chrono::milliseconds duration) {
+void Win32ClipboardPort::Pause(std::chrono::milliseconds duration) {
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(duration.count());
   for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
     MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), QS_ALLINPUT, 0);
@@ -60,6 +60,6 @@ void Win32Clipboard::Pause(std::chrono::milliseconds duration) {
   }
 }
 
-void Win32Clipboard::Alert() { MessageBeep(MB_OK); }
+void Win32ClipboardPort::Alert() { MessageBeep(MB_OK); }
 
 }  // namespace tk::win32

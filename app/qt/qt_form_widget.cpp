@@ -1,6 +1,5 @@
-#include "app/qt/qt_controls.h"
+#include "app/qt/qt_form_widget.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "app/qt/qt_convert.h"
@@ -8,11 +7,11 @@
 namespace tk::qt {
 
 // The window is the top level: its scene position is exact, in its own logical pixels.
-QtSurface* FormWidget::SurfaceAt(QPointF exact) const {
-  // QtSurface has no meta-object of its own, so findChildren<QtSurface*> would return every
+QtPixelPort* FormWidget::SurfaceAt(QPointF exact) const {
+  // QtPixelPort has no meta-object of its own, so findChildren<QtPixelPort*> would return every
   // child widget: the type is told by dynamic_cast.
   for (QObject* child : children()) {
-    auto* surface = dynamic_cast<QtSurface*>(child);
+    auto* surface = dynamic_cast<QtPixelPort*>(child);
     if (surface != nullptr && surface->Inside(exact - QPointF(surface->pos()))) {
       return surface;
     }
@@ -67,42 +66,6 @@ void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
   HandOn(event);
   if (event->buttons() == Qt::NoButton) {
     pressed_.clear();
-  }
-}
-
-namespace {
-QList<GroupRadioButton*> GroupOf(QWidget* parent) {
-  return parent->findChildren<GroupRadioButton*>(Qt::FindDirectChildrenOnly);
-}
-}  // namespace
-
-void GroupRadioButton::keyPressEvent(QKeyEvent* event) {
-  int step = 0;
-  switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Left:
-      step = -1;
-      break;
-    case Qt::Key_Down:
-    case Qt::Key_Right:
-      step = 1;
-      break;
-    default:
-      QRadioButton::keyPressEvent(event);
-      return;
-  }
-  const QList<GroupRadioButton*> group = GroupOf(parentWidget());
-  const auto count = group.size();
-  const auto next = group.at((group.indexOf(this) + step + count) % count);
-  next->setFocus(Qt::TabFocusReason);
-  next->click();
-}
-
-void KeepMouseEvents(QWidget* widget) { widget->setAttribute(Qt::WA_NoMousePropagation); }
-
-void FixGroupTabOrder(QWidget* parent) {
-  for (GroupRadioButton* button : GroupOf(parent)) {
-    button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
   }
 }
 

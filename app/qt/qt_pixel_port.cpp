@@ -1,4 +1,4 @@
-#include "app/qt/qt_surface.h"
+#include "app/qt/qt_pixel_port.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,8 +8,8 @@
 
 namespace tk::qt {
 
-QtSurface::QtSurface(QWidget* parent, const ControlDesign& design, int id, EventRelay& relay,
-                     const QFont& font)
+QtPixelPort::QtPixelPort(QWidget* parent, const ControlDesign& design, int id, EventRelay& relay,
+                         const QFont& font)
     : QWidget(parent), border_(design.border), role_(design.role), id_(id), relay_(relay) {
   setObjectName(QString::fromLatin1(design.name.data(), static_cast<int>(design.name.size())));
   setAccessibleName(Latin1(design.accessible_name));
@@ -22,9 +22,9 @@ QtSurface::QtSurface(QWidget* parent, const ControlDesign& design, int id, Event
   EnsureStore();
 }
 
-void QtSurface::ClickForAssistiveTechnology() { relay_.sink->Click(id_); }
+void QtPixelPort::ClickForAssistiveTechnology() { relay_.sink->Click(id_); }
 
-bool QtSurface::EnsureStore() {
+bool QtPixelPort::EnsureStore() {
   const qreal ratio = devicePixelRatioF();
   const PixelSize inner = InnerSize();
   const QSize device(static_cast<int>(std::lround(inner.width * ratio)),
@@ -38,15 +38,15 @@ bool QtSurface::EnsureStore() {
   return true;
 }
 
-PixelSize QtSurface::OuterSize() const { return {width(), height()}; }
+PixelSize QtPixelPort::OuterSize() const { return {width(), height()}; }
 
-PixelSize QtSurface::InnerSize() const {
+PixelSize QtPixelPort::InnerSize() const {
   return {width() - 2 * BorderWidth(), height() - 2 * BorderWidth()};
 }
 
 // Edges are rounded one by one, so rectangles that meet in logical pixels meet in device
 // pixels too and never overlap: an inverted pixel is inverted once.
-QRect QtSurface::ToDevice(PixelRect rect) const {
+QRect QtPixelPort::ToDevice(PixelRect rect) const {
   auto edge = [this](int logical) { return static_cast<int>(std::lround(logical * ratio_)); };
   return {QPoint(edge(rect.left), edge(rect.top)),
           QPoint(edge(rect.right) - 1, edge(rect.bottom) - 1)};
@@ -55,7 +55,7 @@ QRect QtSurface::ToDevice(PixelRect rect) const {
 // Solid fills and inversions write the store's pixels directly: a box is four of them, and a
 // painter for each would cost more than the pixels.
 template <typename Change>
-void QtSurface::ForEachDevicePixel(QRect device, Change change) {
+void QtPixelPort::ForEachDevicePixel(QRect device, Change change) {
   device = device.intersected(store_.rect());
   for (int y = device.top(); y <= device.bottom(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(store_.scanLine(y));
@@ -67,16 +67,16 @@ void QtSurface::ForEachDevicePixel(QRect device, Change change) {
 }
 
 template <typename Change>
-void QtSurface::ForEachPixel(PixelRect rect, Change change) {
+void QtPixelPort::ForEachPixel(PixelRect rect, Change change) {
   ForEachDevicePixel(ToDevice(rect), change);
 }
 
 // An inverted outline (the swatches' mark) is laid out in device pixels, so that its four sides
 // are equally thick at any scale. A filled one keeps to the edges of its logical pixels, so
 // that nested outlines (the copy button's shading) cover their area without a gap.
-void QtSurface::Outline(PixelRect box, std::optional<Color> color) {
+void QtPixelPort::Outline(PixelRect box, std::optional<Color> color) {
   if (color) {
-    SurfacePixels::Outline(box, color);
+    PixelPort::Outline(box, color);
     return;
   }
   for (const PixelRect& side : OutlineSides(box, ratio_)) {
@@ -85,22 +85,22 @@ void QtSurface::Outline(PixelRect box, std::optional<Color> color) {
   }
 }
 
-void QtSurface::Fill(PixelRect rect, Color color) {
+void QtPixelPort::Fill(PixelRect rect, Color color) {
   const QRgb value = qRgb(RedOf(color), GreenOf(color), BlueOf(color));
   ForEachPixel(rect, [value](QRgb /*pixel*/) { return value; });
 }
 
 // Every channel becomes 255 minus its value.
-void QtSurface::Invert(PixelRect rect) {
+void QtPixelPort::Invert(PixelRect rect) {
   ForEachPixel(rect, [](QRgb pixel) { return pixel ^ 0x00FFFFFFU; });
 }
 
-PixelSize QtSurface::MeasureText(std::string_view text) const {
+PixelSize QtPixelPort::MeasureText(std::string_view text) const {
   const QFontMetrics metrics(font());
   return {metrics.horizontalAdvance(Latin1(text)), metrics.height()};
 }
 
-void QtSurface::DrawText(int x, int y, std::string_view text, Color color) {
+void QtPixelPort::DrawText(int x, int y, std::string_view text, Color color) {
   QPainter painter(&store_);
   painter.scale(ratio_, ratio_);
   painter.setFont(font());
@@ -110,7 +110,7 @@ void QtSurface::DrawText(int x, int y, std::string_view text, Color color) {
   update();
 }
 
-void QtSurface::paintEvent(QPaintEvent* /*event*/) {
+void QtPixelPort::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   PaintBorder(painter);
   const int b = BorderWidth();
@@ -119,7 +119,7 @@ void QtSurface::paintEvent(QPaintEvent* /*event*/) {
 }
 
 // A sunken edge two pixels wide: shadow above and to the left, light below and to the right.
-void QtSurface::PaintBorder(QPainter& painter) const {
+void QtPixelPort::PaintBorder(QPainter& painter) const {
   if (border_ == Border::None) {
     return;
   }
@@ -143,18 +143,18 @@ void QtSurface::PaintBorder(QPainter& painter) const {
 // window system Qt rounds the widget's position to whole logical pixels, which at a scale of 2
 // moves it half a pixel; its position in the window is exact. An event made in the program
 // (a test's) may carry no position in the window: its own position is taken as exact.
-QPointF QtSurface::Exact(const QMouseEvent* event) const {
+QPointF QtPixelPort::Exact(const QMouseEvent* event) const {
   const QPointF in_window = event->scenePosition() - QPointF(mapTo(window(), QPoint(0, 0)));
   const QPointF rounding = in_window - event->position();
   const bool agrees = std::abs(rounding.x()) <= 1 && std::abs(rounding.y()) <= 1;
   return agrees ? in_window : event->position();
 }
 
-bool QtSurface::Inside(QPointF exact) const {
+bool QtPixelPort::Inside(QPointF exact) const {
   return exact.x() >= 0 && exact.y() >= 0 && exact.x() < width() && exact.y() < height();
 }
 
-void QtSurface::mousePressEvent(QMouseEvent* event) {
+void QtPixelPort::mousePressEvent(QMouseEvent* event) {
   const QPointF exact = Exact(event);
   clicks_.Press(ButtonOf(event->button()), Inside(exact));
   const QPointF at = exact - QPointF(BorderWidth(), BorderWidth());
@@ -162,13 +162,13 @@ void QtSurface::mousePressEvent(QMouseEvent* event) {
                          ToTwips(at.x()), ToTwips(at.y()));
 }
 
-void QtSurface::mouseMoveEvent(QMouseEvent* event) {
+void QtPixelPort::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = Exact(event) - QPointF(BorderWidth(), BorderWidth());
   relay_.sink->MouseMove(id_, ButtonsOf(event->buttons()), ShiftOf(event->modifiers()),
                          ToTwips(at.x()), ToTwips(at.y()));
 }
 
-void QtSurface::mouseReleaseEvent(QMouseEvent* event) {
+void QtPixelPort::mouseReleaseEvent(QMouseEvent* event) {
   const QPointF exact = Exact(event);
   const bool click = clicks_.Release(ButtonOf(event->button()), Inside(exact));
   const QPointF at = exact - QPointF(BorderWidth(), BorderWidth());

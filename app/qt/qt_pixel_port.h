@@ -11,10 +11,10 @@
 
 namespace tk::qt {
 
-class QtSurface final : public QWidget, public SurfacePixels {
+class QtPixelPort final : public QWidget, public PixelPort {
  public:
-  QtSurface(QWidget* parent, const ControlDesign& design, int id, EventRelay& relay,
-            const QFont& font);
+  QtPixelPort(QWidget* parent, const ControlDesign& design, int id, EventRelay& relay,
+              const QFont& font);
 
   // Width of the border on each side, in logical pixels.
   int BorderWidth() const { return BorderPixels(border_); }

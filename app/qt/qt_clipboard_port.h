@@ -5,7 +5,7 @@
 
 namespace tk::qt {
 
-class QtClipboard final : public ClipboardPort {
+class QtClipboardPort final : public ClipboardPort {
  public:
   bool TryClear() override;
   bool TrySetText(std::string_view text) override;

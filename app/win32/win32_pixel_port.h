@@ -12,13 +12,13 @@
 
 namespace tk::win32 {
 
-class Win32Surface final : public SurfacePixels, public BaseWindow {
+class Win32PixelPort final : public PixelPort, public BaseWindow {
  public:
   static constexpr const wchar_t* kClassName = L"HueplateSurface";
   static void Register(HINSTANCE instance);
 
-  Win32Surface(HWND parent, const ControlDesign& design, int id, EventRelay& relay);
-  ~Win32Surface() override;
+  Win32PixelPort(HWND parent, const ControlDesign& design, int id, EventRelay& relay);
+  ~Win32PixelPort() override;
 
   HWND Handle() const { return hwnd_; }
   // The scale of the monitor the window is on, and the font in device pixels at that scale.

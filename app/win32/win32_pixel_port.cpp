@@ -1,4 +1,4 @@
-#include "app/win32/win32_surface.h"
+#include "app/win32/win32_pixel_port.h"
 
 #include "app/win32/win32_accessible.h"
 
@@ -32,7 +32,7 @@ bool IsPress(UINT message) {
 
 }  // namespace
 
-void Win32Surface::Register(HINSTANCE instance) {
+void Win32PixelPort::Register(HINSTANCE instance) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.style = CS_DBLCLKS;
@@ -43,7 +43,7 @@ void Win32Surface::Register(HINSTANCE instance) {
   CheckRegistered(RegisterClassExW(&wc), "registering the drawing surfaces' window class");
 }
 
-Win32Surface::Win32Surface(HWND parent, const ControlDesign& design, int id, EventRelay& relay)
+Win32PixelPort::Win32PixelPort(HWND parent, const ControlDesign& design, int id, EventRelay& relay)
     : design_(design), id_(id), relay_(relay) {
   DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_GROUP;
   if (design.takes_focus) {
@@ -57,9 +57,9 @@ Win32Surface::Win32Surface(HWND parent, const ControlDesign& design, int id, Eve
   CheckCreated(hwnd_ != nullptr, "creating a drawing surface");
 }
 
-Win32Surface::~Win32Surface() { ReleaseStore(); }
+Win32PixelPort::~Win32PixelPort() { ReleaseStore(); }
 
-void Win32Surface::ReleaseStore() {
+void Win32PixelPort::ReleaseStore() {
   if (store_dc_ != nullptr) {
     SelectObject(store_dc_, old_font_);
     SelectObject(store_dc_, old_bitmap_);
@@ -70,7 +70,7 @@ void Win32Surface::ReleaseStore() {
   }
 }
 
-void Win32Surface::SetScale(int dpi, HFONT font) {
+void Win32PixelPort::SetScale(int dpi, HFONT font) {
   dpi_ = dpi;
   SetWindowPos(hwnd_, nullptr, DeviceOfTwips(design_.left, dpi), DeviceOfTwips(design_.top, dpi),
                Device(OuterSize().width), Device(OuterSize().height),
@@ -95,29 +95,29 @@ void Win32Surface::SetScale(int dpi, HFONT font) {
 }
 
 // Sizes in logical pixels (96 to the inch) come from the design; the border is two of them.
-PixelSize Win32Surface::OuterSize() const {
+PixelSize Win32PixelPort::OuterSize() const {
   return {design_.width / kTwipsPerPixel, design_.height / kTwipsPerPixel};
 }
 
-PixelSize Win32Surface::InnerSize() const {
+PixelSize Win32PixelPort::InnerSize() const {
   const int border = BorderPixels(design_.border);
   return {OuterSize().width - 2 * border, OuterSize().height - 2 * border};
 }
 
-int Win32Surface::BorderDevice() const { return Device(BorderPixels(design_.border)); }
+int Win32PixelPort::BorderDevice() const { return Device(BorderPixels(design_.border)); }
 
 // Edges are scaled one by one, so rectangles that meet in logical pixels meet in device
 // pixels too and never overlap: an inverted pixel is inverted once.
-RECT Win32Surface::ToDevice(PixelRect rect) const {
+RECT Win32PixelPort::ToDevice(PixelRect rect) const {
   return {Device(rect.left), Device(rect.top), Device(rect.right), Device(rect.bottom)};
 }
 
-void Win32Surface::Show(RECT device) {
+void Win32PixelPort::Show(RECT device) {
   OffsetRect(&device, BorderDevice(), BorderDevice());
   InvalidateRect(hwnd_, &device, FALSE);
 }
 
-void Win32Surface::Fill(PixelRect rect, Color color) {
+void Win32PixelPort::Fill(PixelRect rect, Color color) {
   const RECT device = ToDevice(rect);
   HBRUSH brush = CreateSolidBrush(color);  // 0x00BBGGRR is a COLORREF
   FillRect(store_dc_, &device, brush);
@@ -125,21 +125,21 @@ void Win32Surface::Fill(PixelRect rect, Color color) {
   Show(device);
 }
 
-void Win32Surface::Invert(PixelRect rect) {
+void Win32PixelPort::Invert(PixelRect rect) {
   const RECT device = ToDevice(rect);
   PatBlt(store_dc_, device.left, device.top, device.right - device.left, device.bottom - device.top,
          DSTINVERT);
   Show(device);
 }
 
-PixelSize Win32Surface::MeasureText(std::string_view text) const {
+PixelSize Win32PixelPort::MeasureText(std::string_view text) const {
   const std::wstring wide = Widen(text);
   SIZE size{};
   GetTextExtentPoint32W(store_dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
   return {MulDiv(size.cx, 96, dpi_), MulDiv(size.cy, 96, dpi_)};
 }
 
-void Win32Surface::DrawText(int x, int y, std::string_view text, Color color) {
+void Win32PixelPort::DrawText(int x, int y, std::string_view text, Color color) {
   const std::wstring wide = Widen(text);
   SetTextColor(store_dc_, color);
   TextOutW(store_dc_, Device(x), Device(y), wide.c_str(), static_cast<int>(wide.size()));
@@ -148,7 +148,7 @@ void Win32Surface::DrawText(int x, int y, std::string_view text, Color color) {
   Show(ToDevice({x - 2, y, x + size.width + 4, y + size.height}));
 }
 
-void Win32Surface::Paint() {
+void Win32PixelPort::Paint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd_, &ps);
   const int b = BorderDevice();
@@ -162,11 +162,11 @@ void Win32Surface::Paint() {
 }
 
 // Positions are the pixel's top-left corner in the drawing area, in twips: logical pixel x 15.
-float Win32Surface::ToTwips(int device) const {
+float Win32PixelPort::ToTwips(int device) const {
   return TwipsOf(LogicalOf(device - BorderDevice(), dpi_));
 }
 
-void Win32Surface::OnButton(UINT message, WPARAM wparam, LPARAM lparam) {
+void Win32PixelPort::OnButton(UINT message, WPARAM wparam, LPARAM lparam) {
   const float x = ToTwips(GET_X_LPARAM(lparam));
   const float y = ToTwips(GET_Y_LPARAM(lparam));
   const std::int16_t button = ButtonOf(message);
@@ -193,7 +193,7 @@ void Win32Surface::OnButton(UINT message, WPARAM wparam, LPARAM lparam) {
   }
 }
 
-LRESULT Win32Surface::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT Win32PixelPort::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_PAINT:
       Paint();

@@ -23,7 +23,7 @@ tk::Color PixelOf(const QtWindow& window, int id, int x, int y) {
 // What the window shows on screen (the widget rendered as Qt paints it), at (x, y) of the
 // drawing area of surface `id`.
 tk::Color ShownPixel(const QtWindow& window, int id, int x, int y) {
-  tk::qt::QtSurface* surface = window.SurfaceWidget(id);
+  tk::qt::QtPixelPort* surface = window.SurfaceWidget(id);
   const QImage shown = surface->grab().toImage();
   const QRgb rgb = shown.pixel(x + surface->BorderWidth(), y + surface->BorderWidth());
   return tk::Rgb(qRed(rgb), qGreen(rgb), qBlue(rgb));
@@ -61,7 +61,7 @@ bool WaitFor(const std::function<bool()>& condition) {
   return true;
 }
 
-TEST(QtSurfaceTest, InvertModeIsExactWhateverThePen) {
+TEST(QtPixelPortTest, InvertModeIsExactWhateverThePen) {
   QtWindow window(Form1Design());
   struct Case {
     tk::Color background;
@@ -79,7 +79,7 @@ TEST(QtSurfaceTest, InvertModeIsExactWhateverThePen) {
   }
 }
 
-TEST(QtSurfaceTest, ADrawingOutsidePaintIsShown) {
+TEST(QtPixelPortTest, ADrawingOutsidePaintIsShown) {
   QtWindow window(Form1Design());
   tk::Surface& swatch = window.SurfaceAt(kColors0 + 5);
   swatch.SetBackColor(kWhite);
@@ -90,7 +90,7 @@ TEST(QtSurfaceTest, ADrawingOutsidePaintIsShown) {
   EXPECT_EQ(ShownPixel(window, kColors0 + 5, 8, 8), kWhite);
 }
 
-TEST(QtSurfaceTest, AReexposedWindowIsRefilledBeforeItsPaint) {
+TEST(QtPixelPortTest, AReexposedWindowIsRefilledBeforeItsPaint) {
   QtWindow window(Form1Design());
   PaintProbe probe(window);
   window.Start(probe);

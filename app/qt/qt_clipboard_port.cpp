@@ -1,4 +1,4 @@
-#include "app/qt/qt_clipboard.h"
+#include "app/qt/qt_clipboard_port.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -44,21 +44,21 @@ bool Offer(QMimeData* data) {
 // compositor refuses a second request with the same event's serial), and a clear would use up
 // that one chance, so the text that follows would be refused. Setting the text replaces every
 // format the selection had, which is what clearing first is for.
-bool QtClipboard::TryClear() {
+bool QtClipboardPort::TryClear() {
   if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
     return true;
   }
   return Offer(new QMimeData);
 }
 
-bool QtClipboard::TrySetText(std::string_view text) {
+bool QtClipboardPort::TrySetText(std::string_view text) {
   auto* data = new QMimeData;
   data->setText(Latin1(text));
   return Offer(data);
 }
 
 // The window answers the user meanwhile; a copy asked for now joins the one that waits.
-void QtClipboard::Pause(std::chrono::milliseconds duration) {
+void QtClipboardPort::Pause(std::chrono::milliseconds duration) {
   QEventLoop loop;
   QTimer timer;
   timer.setSingleShot(true);
@@ -68,6 +68,6 @@ void QtClipboard::Pause(std::chrono::milliseconds duration) {
   loop.exec();
 }
 
-void QtClipboard::Alert() { QApplication::beep(); }
+void QtClipboardPort::Alert() { QApplication::beep(); }
 
 }  // namespace tk::qt

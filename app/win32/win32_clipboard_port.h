@@ -10,7 +10,7 @@
 
 namespace tk::win32 {
 
-class Win32Clipboard final : public ClipboardPort {
+class Win32ClipboardPort final : public ClipboardPort {
  public:
   // The window that owns what is copied, and how it handles a message taken off its queue
   // (the body of its message loop), so that waiting between tries handles input as it does.

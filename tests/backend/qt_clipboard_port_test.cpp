@@ -7,14 +7,14 @@
 #include <QMimeData>
 #include <QTimer>
 
-#include "app/qt/qt_clipboard.h"
+#include "app/qt/qt_clipboard_port.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 TEST(QtClipboardTest, SetsTheOneCharacterAndClearsEveryFormat) {
-  tk::qt::QtClipboard port;
+  tk::qt::QtClipboardPort port;
   QClipboard* clipboard = QGuiApplication::clipboard();
   auto* picture = new QMimeData;
   picture->setData("image/png", "\x89PNG");
@@ -33,7 +33,7 @@ TEST(QtClipboardTest, SetsTheOneCharacterAndClearsEveryFormat) {
 
 // A pause waits its time and keeps the event loop turning, so the window still draws.
 TEST(QtClipboardTest, PauseKeepsTheEventLoopTurning) {
-  tk::qt::QtClipboard port;
+  tk::qt::QtClipboardPort port;
   bool timer_ran = false;
   QTimer timer;
   timer.setSingleShot(true);

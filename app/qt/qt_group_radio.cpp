@@ -1,0 +1,43 @@
+#include "app/qt/qt_group_radio.h"
+
+#include <QKeyEvent>
+
+namespace tk::qt {
+
+namespace {
+QList<GroupRadioButton*> GroupOf(QWidget* parent) {
+  return parent->findChildren<GroupRadioButton*>(Qt::FindDirectChildrenOnly);
+}
+}  // namespace
+
+void GroupRadioButton::keyPressEvent(QKeyEvent* event) {
+  int step = 0;
+  switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+      step = -1;
+      break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+      step = 1;
+      break;
+    default:
+      QRadioButton::keyPressEvent(event);
+      return;
+  }
+  const QList<GroupRadioButton*> group = GroupOf(parentWidget());
+  const auto count = group.size();
+  const auto next = group.at((group.indexOf(this) + step + count) % count);
+  next->setFocus(Qt::TabFocusReason);
+  next->click();
+}
+
+void KeepMouseEvents(QWidget* widget) { widget->setAttribute(Qt::WA_NoMousePropagation); }
+
+void FixGroupTabOrder(QWidget* parent) {
+  for (GroupRadioButton* button : GroupOf(parent)) {
+    button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+  }
+}
+
+}  // namespace tk::qt

@@ -1,0 +1,28 @@
+// The Qt widgets of the radio buttons and labels, and the rules they share.
+#pragma once
+
+#include <QRadioButton>
+#include <QWidget>
+
+namespace tk::qt {
+
+// A radio button whose arrow keys, all four of them, select the next or previous button of
+// its group, wrapping around, and click it as a mouse click would. A press and release
+// anywhere over its rectangle click it, not only over its indicator and caption.
+class GroupRadioButton final : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool hitButton(const QPoint& position) const override { return rect().contains(position); }
+};
+
+// Radio buttons and labels keep pointer events to themselves: the window's MouseMove is for
+// the pointer over the window's own background only.
+void KeepMouseEvents(QWidget* widget);
+
+// Only the selected button of a group is in the Tab order, so Tab enters a group at it.
+void FixGroupTabOrder(QWidget* parent);
+
+}  // namespace tk::qt
