@@ -13,12 +13,12 @@ constexpr tk::Color kBlack = 0x00000000;
 
 void Form1::DoButton(tk::Flag State, float X, float Y, std::optional<tk::Flag> RedrawOnly) {
   // The pressed look answers only inside the middle: an eighth of the size off each edge,
-  // bounds included. All four sides are tested.
+  // bounds included. The four comparisons only read numbers, so stopping at the first that
+  // fails changes nothing.
   const float W = Clip->Width();
   const float H = Clip->Height();
-  const bool inside = static_cast<int>(X >= W / 512 * 64) & static_cast<int>(Y >= H / 512 * 64) &
-                      static_cast<int>(X <= W - W / 512 * 64) &
-                      static_cast<int>(Y <= H - H / 512 * 64);
+  const bool inside =
+      X >= W / 512 * 64 && Y >= H / 512 * 64 && X <= W - W / 512 * 64 && Y <= H - H / 512 * 64;
 
   // The flag and the caption colour are set before painting, which reads them.
   if (inside && State != tk::False) {

@@ -24,18 +24,17 @@ QtPixelPort::QtPixelPort(QWidget* parent, const ControlDesign& design, int id, E
 
 void QtPixelPort::ClickForAssistiveTechnology() { relay_.sink->Click(id_); }
 
-bool QtPixelPort::EnsureStore() {
+void QtPixelPort::EnsureStore() {
   const qreal ratio = devicePixelRatioF();
   const PixelSize inner = InnerSize();
   const QSize device(static_cast<int>(std::lround(inner.width * ratio)),
                      static_cast<int>(std::lround(inner.height * ratio)));
   if (!store_.isNull() && store_.size() == device && ratio == ratio_) {
-    return false;
+    return;
   }
   ratio_ = ratio;
   store_ = QImage(device, QImage::Format_RGB32);
   store_.fill(Qt::black);
-  return true;
 }
 
 PixelSize QtPixelPort::OuterSize() const { return {width(), height()}; }

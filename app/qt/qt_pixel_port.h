@@ -19,9 +19,9 @@ class QtPixelPort final : public QWidget, public PixelPort {
   // Width of the border on each side, in logical pixels.
   int BorderWidth() const { return BorderPixels(border_); }
 
-  // Makes the pixel store match the widget's size and device pixel ratio; returns true when
-  // it had to be made anew (its content is then undefined until refilled).
-  bool EnsureStore();
+  // Makes the pixel store match the widget's size and device pixel ratio (a new store is
+  // black until refilled).
+  void EnsureStore();
 
   PixelSize OuterSize() const override;
   PixelSize InnerSize() const override;
