@@ -71,6 +71,28 @@ QtWindow::QtWindow(const WindowDesign& design)
 QtWindow::~QtWindow() = default;
 
 void QtWindow::Build(const WindowDesign& design) {
+  BuildForm(design);
+  for (std::size_t id = 0; id < design.controls.size(); ++id) {
+    const ControlDesign& c = design.controls[id];
+    const QFont font = c.font ? FontFor(*c.font) : form_->font();
+    std::unique_ptr<Control> control;
+    switch (c.kind) {
+      case ControlKind::Surface:
+        control = BuildSurface(c, static_cast<int>(id), font);
+        break;
+      case ControlKind::RadioButton:
+        control = BuildRadio(c, static_cast<int>(id), font);
+        break;
+      case ControlKind::Label:
+        control = BuildLabel(c, font);
+        break;
+    }
+    controls_.push_back(std::move(control));
+  }
+  SetTabOrder(design);
+}
+
+void QtWindow::BuildForm(const WindowDesign& design) {
   QWidget* form = form_.get();
   form->setObjectName(QStringLiteral("Form1"));
   form->setWindowTitle(Latin1(design.caption));
@@ -84,73 +106,83 @@ void QtWindow::Build(const WindowDesign& design) {
   palette.setColor(QPalette::Window, ToQColor(design.back_color));
   form->setPalette(palette);
   form->setAutoFillBackground(true);
-  const QFont window_font = FontFor(design.font);
-  form->setFont(window_font);
+  form->setFont(FontFor(design.font));
   QIcon icon;
   icon.addPixmap(QPixmap(design.icon_small));
   icon.addPixmap(QPixmap(design.icon_large));
   form->setWindowIcon(icon);
+}
 
+// A drawing surface sets up its own widget from the design; its canvas starts in the design's
+// colours, cleared when it has a background colour of its own.
+std::unique_ptr<QtWindow::Control> QtWindow::BuildSurface(const ControlDesign& c, int id,
+                                                          const QFont& font) {
+  auto control = std::make_unique<Control>();
+  control->surface = new QtPixelPort(form_.get(), c, id, relay_, font);
+  const Color fore = c.fore_color.value_or(Rgb(0, 0, 0));  // the standard scheme's text colour
+  control->canvas =
+      std::make_unique<Canvas>(*control->surface, c.draw_mode, c.back_color.value_or(0), fore);
+  if (c.back_color) {
+    control->canvas->Cls();
+  }
+  control->widget = control->surface;
+  return control;
+}
+
+std::unique_ptr<QtWindow::Control> QtWindow::BuildRadio(const ControlDesign& c, int id,
+                                                        const QFont& font) {
+  QWidget* form = form_.get();
+  auto* button = new GroupRadioButton(Latin1(c.caption), form);
+  button->setStyle(style_.get());
+  button->setChecked(c.value);
+  QObject::connect(button, &QRadioButton::clicked, this, [this, id] { relay_.sink->Click(id); });
+  QObject::connect(button, &QRadioButton::toggled, form, [form] { FixGroupTabOrder(form); });
+  auto control = std::make_unique<Control>();
+  control->radio = std::make_unique<QtRadio>(button);
+  control->widget = button;
+  PlaceCaptioned(button, c, font);
+  return control;
+}
+
+std::unique_ptr<QtWindow::Control> QtWindow::BuildLabel(const ControlDesign& c, const QFont& font) {
+  auto* label = new QLabel(Latin1(c.caption), form_.get());
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setAutoFillBackground(true);
+  auto control = std::make_unique<Control>();
+  control->widget = label;
+  PlaceCaptioned(label, c, font);
+  return control;
+}
+
+// Radio buttons and labels: named, placed, in their font and caption colours, keeping the
+// pointer's events to themselves.
+void QtWindow::PlaceCaptioned(QWidget* widget, const ControlDesign& c, const QFont& font) {
+  widget->setObjectName(Latin1(c.name));
+  widget->setAccessibleName(Latin1(c.accessible_name));
+  widget->setGeometry(TwipsRect(c.left, c.top, c.width, c.height));
+  widget->setFont(font);
+  widget->setPalette(CaptionPalette(c));
+  if (!c.takes_focus) {
+    widget->setFocusPolicy(Qt::NoFocus);
+  }
+  KeepMouseEvents(widget);
+}
+
+// Tab visits the controls that take the focus in the order of the design table; of a group of
+// radio buttons, only the selected one.
+void QtWindow::SetTabOrder(const WindowDesign& design) {
   QWidget* previous = nullptr;
   for (std::size_t id = 0; id < design.controls.size(); ++id) {
-    const ControlDesign& c = design.controls[id];
-    const QFont font = c.font ? FontFor(*c.font) : window_font;
-    auto control = std::make_unique<Control>();
-    QWidget* widget = nullptr;
-    switch (c.kind) {
-      case ControlKind::Surface: {
-        control->surface = new QtPixelPort(form, c, static_cast<int>(id), relay_, font);
-        const Color fore = c.fore_color.value_or(
-            static_cast<Color>(Rgb(0, 0, 0)));  // the standard scheme's text colour
-        control->canvas = std::make_unique<Canvas>(*control->surface, c.draw_mode,
-                                                   c.back_color.value_or(0), fore);
-        if (c.back_color) {
-          control->canvas->Cls();
-        }
-        widget = control->surface;
-        break;
-      }
-      case ControlKind::RadioButton: {
-        auto* button = new GroupRadioButton(Latin1(c.caption), form);
-        button->setStyle(style_.get());
-        button->setChecked(c.value);
-        const int index = static_cast<int>(id);
-        QObject::connect(button, &QRadioButton::clicked, this,
-                         [this, index] { relay_.sink->Click(index); });
-        QObject::connect(button, &QRadioButton::toggled, form, [form] { FixGroupTabOrder(form); });
-        KeepMouseEvents(button);
-        control->radio = std::make_unique<QtRadio>(button);
-        widget = button;
-        break;
-      }
-      case ControlKind::Label: {
-        auto* label = new QLabel(Latin1(c.caption), form);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setAutoFillBackground(true);
-        KeepMouseEvents(label);
-        widget = label;
-        break;
-      }
+    if (!design.controls[id].takes_focus) {
+      continue;
     }
-    control->widget = widget;
-    widget->setObjectName(Latin1(c.name));
-    widget->setAccessibleName(Latin1(c.accessible_name));
-    widget->setGeometry(TwipsRect(c.left, c.top, c.width, c.height));
-    widget->setFont(font);
-    if (c.kind != ControlKind::Surface) {
-      widget->setPalette(CaptionPalette(c));
-    }
-    if (!c.takes_focus) {
-      widget->setFocusPolicy(Qt::NoFocus);
-    } else if (previous != nullptr) {
+    QWidget* widget = controls_[id]->widget;
+    if (previous != nullptr) {
       QWidget::setTabOrder(previous, widget);
     }
-    if (c.takes_focus) {
-      previous = widget;
-    }
-    controls_.push_back(std::move(control));
+    previous = widget;
   }
-  FixGroupTabOrder(form);
+  FixGroupTabOrder(form_.get());
 }
 
 QtPixelPort* QtWindow::SurfaceWidget(int control) const {

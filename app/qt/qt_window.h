@@ -2,6 +2,7 @@
 // labels at their places, with the window seeing every key before the focused control.
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QWidget>
 #include <memory>
@@ -43,6 +44,12 @@ class QtWindow final : public QObject, public Window {
  private:
   struct Control;
   void Build(const WindowDesign& design);
+  void BuildForm(const WindowDesign& design);
+  std::unique_ptr<Control> BuildSurface(const ControlDesign& c, int id, const QFont& font);
+  std::unique_ptr<Control> BuildRadio(const ControlDesign& c, int id, const QFont& font);
+  std::unique_ptr<Control> BuildLabel(const ControlDesign& c, const QFont& font);
+  void PlaceCaptioned(QWidget* widget, const ControlDesign& c, const QFont& font);
+  void SetTabOrder(const WindowDesign& design);
   void Redraw();
   bool PreviewKey(class QKeyEvent* event);
   bool ClickByKey(const class QKeyEvent* event);
