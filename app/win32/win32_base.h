@@ -47,6 +47,9 @@ class BaseWindow {
 
 // Child windows have the control id of the design table plus this as their Win32 id.
 inline constexpr int kFirstControlId = 100;
+inline HMENU ControlMenuId(int id) {
+  return reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + id));
+}
 
 // What the window could not be built with, and why; start-up shows it and ends.
 class StartupError : public std::runtime_error {

@@ -50,10 +50,9 @@ Win32PixelPort::Win32PixelPort(HWND parent, const ControlDesign& design, int id,
     style |= WS_TABSTOP;
   }
   // Screen readers speak the window text.
-  hwnd_ =
-      CreateWindowExW(0, kClassName, Widen(design.accessible_name).c_str(), style, 0, 0, 1, 1,
-                      parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + id)),
-                      GetModuleHandleW(nullptr), static_cast<BaseWindow*>(this));
+  hwnd_ = CreateWindowExW(0, kClassName, Widen(design.accessible_name).c_str(), style, 0, 0, 1, 1,
+                          parent, ControlMenuId(id), GetModuleHandleW(nullptr),
+                          static_cast<BaseWindow*>(this));
   CheckCreated(hwnd_ != nullptr, "creating a drawing surface");
 }
 

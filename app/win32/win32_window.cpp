@@ -62,6 +62,36 @@ Win32Window::~Win32Window() {
 }
 
 void Win32Window::Build() {
+  BuildForm();
+  bool previous_was_radio = false;
+  for (std::size_t id = 0; id < design_.controls.size(); ++id) {
+    const ControlDesign& c = design_.controls[id];
+    // Every control starts a group of its own but for radio buttons following one another.
+    const bool radio = c.kind == ControlKind::RadioButton;
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+    if (!(radio && previous_was_radio)) {
+      style |= WS_GROUP;
+    }
+    std::unique_ptr<Control> control;
+    switch (c.kind) {
+      case ControlKind::Surface:
+        control = BuildSurface(c, static_cast<int>(id));
+        break;
+      case ControlKind::RadioButton:
+        control = BuildRadio(c, static_cast<int>(id), style);
+        break;
+      case ControlKind::Label:
+        control = BuildLabel(c, static_cast<int>(id), style);
+        break;
+    }
+    previous_was_radio = radio;
+    controls_.push_back(std::move(control));
+  }
+  ApplyScale(static_cast<int>(GetDpiForWindow(hwnd_)));
+  PlaceWindow(nullptr);
+}
+
+void Win32Window::BuildForm() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   background_ = CreateSolidBrush(design_.back_color);
   WNDCLASSEXW wc{};
@@ -84,53 +114,45 @@ void Win32Window::Build() {
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(wc.hIcon));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(wc.hIconSm));
   clipboard_port_.SetOwner(hwnd_, [this](MSG& msg) { HandleQueued(msg); });
+}
 
-  bool previous_was_radio = false;
-  for (std::size_t id = 0; id < design_.controls.size(); ++id) {
-    const ControlDesign& c = design_.controls[id];
-    auto control = std::make_unique<Control>();
-    control->design = &c;
-    const auto menu_id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + id));
-    // Every control starts a group of its own but for radio buttons following one another.
-    const bool radio = c.kind == ControlKind::RadioButton;
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-    if (!(radio && previous_was_radio)) {
-      style |= WS_GROUP;
-    }
-    switch (c.kind) {
-      case ControlKind::Surface: {
-        control->surface = std::make_unique<Win32PixelPort>(hwnd_, c, static_cast<int>(id), relay_);
-        control->hwnd = control->surface->Handle();
-        control->canvas = std::make_unique<Canvas>(
-            *control->surface, c.draw_mode, c.back_color.value_or(0), c.fore_color.value_or(0));
-        break;
-      }
-      case ControlKind::RadioButton: {
-        // Only the selected button of the group is a tab stop; the buttons keep it so.
-        style |= BS_AUTORADIOBUTTON | (c.value ? WS_TABSTOP : 0);
-        control->hwnd = CreateWindowExW(0, L"BUTTON", Widen(c.caption).c_str(), style, 0, 0, 1, 1,
-                                        hwnd_, menu_id, instance, nullptr);
-        CheckCreated(control->hwnd != nullptr, "creating a radio button");
-        // Themed buttons draw their caption in the theme's colour; ours is white on black.
-        SetWindowTheme(control->hwnd, L"", L"");
-        SendMessageW(control->hwnd, BM_SETCHECK, c.value ? BST_CHECKED : BST_UNCHECKED, 0);
-        control->radio = std::make_unique<Win32Radio>(control->hwnd);
-        break;
-      }
-      case ControlKind::Label:
-        // SS_NOTIFY: the label keeps the pointer to itself, so moving over it is no move over
-        // the window's background.
-        control->hwnd =
-            CreateWindowExW(0, L"STATIC", Widen(c.caption).c_str(), style | SS_LEFT | SS_NOTIFY, 0,
-                            0, 1, 1, hwnd_, menu_id, instance, nullptr);
-        CheckCreated(control->hwnd != nullptr, "creating a label");
-        break;
-    }
-    previous_was_radio = radio;
-    controls_.push_back(std::move(control));
-  }
-  ApplyScale(static_cast<int>(GetDpiForWindow(hwnd_)));
-  PlaceWindow(nullptr);
+std::unique_ptr<Win32Window::Control> Win32Window::BuildSurface(const ControlDesign& c, int id) {
+  auto control = std::make_unique<Control>();
+  control->design = &c;
+  control->surface = std::make_unique<Win32PixelPort>(hwnd_, c, id, relay_);
+  control->hwnd = control->surface->Handle();
+  control->canvas = std::make_unique<Canvas>(*control->surface, c.draw_mode,
+                                             c.back_color.value_or(0), c.fore_color.value_or(0));
+  return control;
+}
+
+std::unique_ptr<Win32Window::Control> Win32Window::BuildRadio(const ControlDesign& c, int id,
+                                                              DWORD style) {
+  auto control = std::make_unique<Control>();
+  control->design = &c;
+  // Only the selected button of the group is a tab stop; the buttons keep it so.
+  style |= BS_AUTORADIOBUTTON | (c.value ? WS_TABSTOP : 0);
+  control->hwnd = CreateWindowExW(0, L"BUTTON", Widen(c.caption).c_str(), style, 0, 0, 1, 1, hwnd_,
+                                  ControlMenuId(id), GetModuleHandleW(nullptr), nullptr);
+  CheckCreated(control->hwnd != nullptr, "creating a radio button");
+  // Themed buttons draw their caption in the theme's colour; ours is white on black.
+  SetWindowTheme(control->hwnd, L"", L"");
+  SendMessageW(control->hwnd, BM_SETCHECK, c.value ? BST_CHECKED : BST_UNCHECKED, 0);
+  control->radio = std::make_unique<Win32Radio>(control->hwnd);
+  return control;
+}
+
+// SS_NOTIFY: the label keeps the pointer to itself, so moving over it is no move over the
+// window's background.
+std::unique_ptr<Win32Window::Control> Win32Window::BuildLabel(const ControlDesign& c, int id,
+                                                              DWORD style) {
+  auto control = std::make_unique<Control>();
+  control->design = &c;
+  control->hwnd =
+      CreateWindowExW(0, L"STATIC", Widen(c.caption).c_str(), style | SS_LEFT | SS_NOTIFY, 0, 0, 1,
+                      1, hwnd_, ControlMenuId(id), GetModuleHandleW(nullptr), nullptr);
+  CheckCreated(control->hwnd != nullptr, "creating a label");
+  return control;
 }
 
 // Fonts, places and pixel stores for the monitor's scale.
@@ -315,55 +337,79 @@ LRESULT Win32Window::CaptionColours(HDC dc, HWND control) {
   return reinterpret_cast<LRESULT>(background_);
 }
 
+// A radio button's click.
+void Win32Window::OnCommand(WPARAM wparam) {
+  const int id = LOWORD(wparam) - kFirstControlId;
+  if (HIWORD(wparam) == BN_CLICKED && id >= 0 && id < static_cast<int>(controls_.size()) &&
+      controls_[static_cast<std::size_t>(id)]->radio) {
+    relay_.sink->Click(id);
+  }
+}
+
+void Win32Window::OnMouseMove(WPARAM wparam, LPARAM lparam) {
+  relay_.sink->MouseMove(kWindowId, ButtonsHeld(wparam), ShiftMask(),
+                         TwipsOf(LogicalOf(GET_X_LPARAM(lparam), dpi_)),
+                         TwipsOf(LogicalOf(GET_Y_LPARAM(lparam), dpi_)));
+}
+
+// Activation gives the window itself the focus; WM_SETFOCUS hands it on.
+LRESULT Win32Window::OnActivate(WPARAM wparam, LPARAM lparam) {
+  if (LOWORD(wparam) == WA_INACTIVE) {
+    RememberFocus();
+  }
+  return DefWindowProcW(hwnd_, WM_ACTIVATE, wparam, lparam);
+}
+
+// Minimising takes the focus away without deactivating the window first.
+LRESULT Win32Window::OnSysCommand(WPARAM wparam, LPARAM lparam) {
+  if ((wparam & 0xFFF0) == SC_MINIMIZE) {
+    RememberFocus();
+  }
+  return DefWindowProcW(hwnd_, WM_SYSCOMMAND, wparam, lparam);
+}
+
+// Coming back from the taskbar, the window is drawn anew and its control has the focus again.
+void Win32Window::OnSize(WPARAM wparam) {
+  if (wparam == SIZE_MINIMIZED) {
+    minimised_ = true;
+  } else if (minimised_) {
+    minimised_ = false;
+    Redraw();
+    if (GetActiveWindow() == hwnd_ && (GetFocus() == nullptr || GetFocus() == hwnd_)) {
+      RestoreFocus();
+    }
+  }
+}
+
+void Win32Window::OnDpiChanged(WPARAM wparam, LPARAM lparam) {
+  ApplyScale(HIWORD(wparam));
+  PlaceWindow(reinterpret_cast<const RECT*>(lparam));
+  Redraw();
+}
+
 LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_COMMAND: {
-      const int id = LOWORD(wparam) - kFirstControlId;
-      if (HIWORD(wparam) == BN_CLICKED && id >= 0 && id < static_cast<int>(controls_.size()) &&
-          controls_[static_cast<std::size_t>(id)]->radio) {
-        relay_.sink->Click(id);
-      }
+    case WM_COMMAND:
+      OnCommand(wparam);
       return 0;
-    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
       return CaptionColours(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
     case WM_MOUSEMOVE:
-      relay_.sink->MouseMove(kWindowId, ButtonsHeld(wparam), ShiftMask(),
-                             TwipsOf(LogicalOf(GET_X_LPARAM(lparam), dpi_)),
-                             TwipsOf(LogicalOf(GET_Y_LPARAM(lparam), dpi_)));
+      OnMouseMove(wparam, lparam);
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wparam) == WA_INACTIVE) {
-        RememberFocus();
-      }
-      // Activation gives the window itself the focus; WM_SETFOCUS hands it on.
-      return DefWindowProcW(hwnd_, message, wparam, lparam);
+      return OnActivate(wparam, lparam);
     case WM_SETFOCUS:
       RestoreFocus();
       return 0;
     case WM_SYSCOMMAND:
-      // Minimising takes the focus away without deactivating the window first.
-      if ((wparam & 0xFFF0) == SC_MINIMIZE) {
-        RememberFocus();
-      }
-      return DefWindowProcW(hwnd_, message, wparam, lparam);
+      return OnSysCommand(wparam, lparam);
     case WM_SIZE:
-      // Coming back from the taskbar, the window is drawn anew.
-      if (wparam == SIZE_MINIMIZED) {
-        minimised_ = true;
-      } else if (minimised_) {
-        minimised_ = false;
-        Redraw();
-        if (GetActiveWindow() == hwnd_ && (GetFocus() == nullptr || GetFocus() == hwnd_)) {
-          RestoreFocus();
-        }
-      }
+      OnSize(wparam);
       return 0;
     case WM_DPICHANGED:
-      ApplyScale(HIWORD(wparam));
-      PlaceWindow(reinterpret_cast<const RECT*>(lparam));
-      Redraw();
+      OnDpiChanged(wparam, lparam);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);

@@ -32,6 +32,10 @@ class Win32Window final : public Window, public BaseWindow {
   struct Control;
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   void Build();
+  void BuildForm();
+  std::unique_ptr<Control> BuildSurface(const ControlDesign& c, int id);
+  std::unique_ptr<Control> BuildRadio(const ControlDesign& c, int id, DWORD style);
+  std::unique_ptr<Control> BuildLabel(const ControlDesign& c, int id, DWORD style);
   void ApplyScale(int dpi);
   void PlaceWindow(const RECT* suggested);
   void Redraw();
@@ -43,6 +47,12 @@ class Win32Window final : public Window, public BaseWindow {
   void RestoreFocus();
   int ControlOf(HWND hwnd) const;
   LRESULT CaptionColours(HDC dc, HWND control);
+  void OnCommand(WPARAM wparam);
+  void OnMouseMove(WPARAM wparam, LPARAM lparam);
+  LRESULT OnActivate(WPARAM wparam, LPARAM lparam);
+  LRESULT OnSysCommand(WPARAM wparam, LPARAM lparam);
+  void OnSize(WPARAM wparam);
+  void OnDpiChanged(WPARAM wparam, LPARAM lparam);
 
   const WindowDesign& design_;
   HBRUSH background_ = nullptr;
