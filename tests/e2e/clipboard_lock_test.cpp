@@ -24,7 +24,6 @@ class ClipboardLockTest : public ::testing::Test {
     app_.Click(SwatchX(12), SwatchY(4, 12));
     ASSERT_TRUE(WaitUntil([&] { return MarkPixel(app_, 4) != PlainPixel(app_, 4); }));
   }
-  void ClickClip() { app_.Click(kClipX + 68, kClipY + 20); }
 
   App app_;
 };
@@ -35,7 +34,7 @@ class ShortHoldTest : public ClipboardLockTest, public ::testing::WithParamInter
 
 TEST_P(ShortHoldTest, OnlyDelaysTheCopy) {
   BellWatch bell;
-  const HolderReport report = HoldClipboard(GetParam(), [&] { ClickClip(); });
+  const HolderReport report = HoldClipboard(GetParam(), [&] { ClickClip(app_); });
   EXPECT_EQ(report.final_text, " 0005");
   EXPECT_EQ(ReadSelection("UTF8_STRING"), "\x05");
   EXPECT_EQ(report.unanswered, 0);
@@ -52,7 +51,7 @@ TEST_F(ClipboardLockTest, ALongHoldGivesUpWithTheAlertAndLeavesTheOldText) {
   std::chrono::steady_clock::time_point rang;
   const HolderReport report = HoldClipboard(10000, [&] {
     clicked = std::chrono::steady_clock::now();
-    ClickClip();
+    ClickClip(app_);
     EXPECT_TRUE(WaitUntil([&] { return bell.Rings() > 0; }, 5000ms)) << "no alert";
     rang = std::chrono::steady_clock::now();
   });

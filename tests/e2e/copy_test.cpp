@@ -207,7 +207,7 @@ TEST_P(CopyOutlivesTheProgramTest, AClipboardManagerKeepsTheCode) {
   App app;
   ASSERT_TRUE(WaitUntil([&] { return MarkPixel(app, 0) != PlainPixel(app, 0); }));
   app.Click(SwatchX(12), SwatchY(7, 12));
-  app.Click(kClipX + 60, kClipY + 20);
+  ClickClip(app);
   ASSERT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == Code(7); }));
 
   if (GetParam().signal == 0) {
@@ -236,7 +236,7 @@ TEST(CopyManagerTest, AManagerThatNeverAnswersDelaysNothingSeen) {
   const ClipboardManager manager("silent");
   App app;
   ASSERT_TRUE(WaitUntil([&] { return MarkPixel(app, 0) != PlainPixel(app, 0); }));
-  app.Click(kClipX + 60, kClipY + 20);
+  ClickClip(app);
   ASSERT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == Code(0); }));
 
   app.Close();

@@ -85,7 +85,7 @@ class HostileClientTest : public ::testing::Test {
     app_.emplace(Target().command + " 2>" + log_);
     ASSERT_TRUE(WaitUntil([&] { return Marked(*app_, 0); }));
     app_->Click(SwatchX(12), SwatchY(4, 12));
-    app_->Click(kClipX + 68, kClipY + 20);
+    ClickClip(*app_);
     ASSERT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x05"; }));
   }
   void TearDown() override { std::remove(log_.c_str()); }

@@ -35,6 +35,10 @@ inline constexpr int kClipX = 48;
 inline constexpr int kClipY = 64;
 inline constexpr int kClipWidth = 137;
 inline constexpr int kClipHeight = 41;
+// The middle of the copy button, where a click always copies.
+inline constexpr int kClipMiddleX = kClipX + kClipWidth / 2;
+inline constexpr int kClipMiddleY = kClipY + kClipHeight / 2;
+inline void ClickClip(const App& app) { app.Click(kClipMiddleX, kClipMiddleY); }
 
 // The radio buttons, clicked on their captions.
 inline constexpr int kOptionX = 56 + 60;

@@ -34,7 +34,7 @@ TEST(RobustnessTest, AClipboardTakenRightAfterACopyStaysTaken) {
   ASSERT_TRUE(WaitUntil([&] { return Marked(app, 1); }));
   for (int round = 0; round < 5; ++round) {
     ASSERT_TRUE(PutOnSelection("before"));
-    app.Click(kClipX + 68, kClipY + 20);
+    ClickClip(app);
     const std::string code(1, static_cast<char>(round + 2));  // swatch round + 1's
     ASSERT_TRUE(WaitUntil([&] { return ReadSelection("UTF8_STRING") == code; }));
     ASSERT_TRUE(PutOnSelection("theirs " + std::to_string(round)));
@@ -121,7 +121,7 @@ TEST(RobustnessTest, SoakOfRandomRealInput) {
     }
     return true;
   }));
-  app.Click(kClipX + 68, kClipY + 20);
+  ClickClip(app);
   EXPECT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x04"; }));
   const long resident_after = app.ResidentKilobytes();
   RecordProperty("resident_growth_kb", std::to_string(resident_after - resident_before));

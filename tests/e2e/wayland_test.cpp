@@ -113,7 +113,7 @@ TEST_F(WaylandTest, CopiesExactlyTheCodeByClickAndByKey) {
     Shot(0, 0, kScreenWidth, kScreenHeight).Save("wayland-screen");
   }
   ASSERT_TRUE(clicked) << "no click reached the window (screen in wayland-screen.ppm)";
-  Click(kClipX + 68, kClipY + 20);
+  Click(kClipMiddleX, kClipMiddleY);
   // wl-paste takes the keyboard while it runs, and a program without it may not set the
   // clipboard; so the click is known to be handled (a click after it has shown) before any
   // paste.
