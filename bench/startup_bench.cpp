@@ -14,34 +14,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/x11_internal.h"
 #include "tests/e2e/x11_session.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-Window FindViewable(Display* d, const std::string& title) {
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) == 0) {
-    return 0;
-  }
-  for (unsigned i = 0; i < count && found == 0; ++i) {
-    XWindowAttributes a;
-    if (XGetWindowAttributes(d, children[i], &a) != 0 && a.map_state == IsViewable &&
-        e2e::TextProperty(children[i], "WM_NAME") == title) {
-      found = children[i];
-    }
-  }
-  XFree(children);
-  return found;
-}
 
 unsigned long PixelAt(Display* d, int x, int y) {
   XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
@@ -62,16 +44,6 @@ bool Complete(Display* d, const std::string& title) {
   return PixelAt(d, 175 + 48 + 68, 113 + 64 + 3) != 0;
 }
 
-long ResidentKb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) {
-      return std::stol(line.substr(6));
-    }
-  }
-  return -1;
-}
-
 struct Result {
   double median_ms = 0;
   long resident_kb = 0;
@@ -83,22 +55,17 @@ Result Measure(const std::string& command, const std::string& title, int runs) {
   std::vector<long> resident;
   for (int run = 0; run < runs; ++run) {
     const auto start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-      setsid();
-      execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    pid_t pid = e2e::internal::Spawn(command);
     const auto deadline = start + std::chrono::seconds(30);
-    while (Clock::now() < deadline && (FindViewable(d, title) == 0 || !Complete(d, title))) {
+    while (Clock::now() < deadline &&
+           (e2e::FindViewableWindow(title) == 0 || !Complete(d, title))) {
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     std::this_thread::sleep_for(std::chrono::seconds(1));  // settled
-    resident.push_back(ResidentKb(pid));
-    kill(-pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    while (FindViewable(d, title) != 0) {
+    resident.push_back(e2e::ResidentKilobytesOf(pid));
+    e2e::internal::Reap(pid);
+    while (e2e::FindViewableWindow(title) != 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }

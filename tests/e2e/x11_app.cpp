@@ -35,9 +35,8 @@ std::string Command() {
   return command;
 }
 
-// The viewable window titled "Hueplate", or 0: a child of the root, or under a window
-// manager one inside its frame (a frame may nest the client a level or two deeper).
-Window FindTitled(Window parent_window, int depth) {
+// The viewable client window titled `title` under `parent_window`, `depth` levels deep at most.
+Window FindTitled(Window parent_window, const std::string& title, int depth) {
   Window root = 0;
   Window parent = 0;
   Window* children = nullptr;
@@ -52,11 +51,11 @@ Window FindTitled(Window parent_window, int depth) {
         attributes.map_state != IsViewable) {
       continue;
     }
-    if (TextProperty(children[i], "WM_NAME") == "Hueplate" &&
+    if (TextProperty(children[i], "WM_NAME") == title &&
         !TextProperty(children[i], "WM_CLASS").empty()) {
       found = children[i];
     } else if (depth > 0) {
-      found = FindTitled(children[i], depth - 1);
+      found = FindTitled(children[i], title, depth - 1);
     }
   }
   if (children != nullptr) {
@@ -65,14 +64,28 @@ Window FindTitled(Window parent_window, int depth) {
   return found;
 }
 
-Window FindAppWindow() { return FindTitled(DefaultRootWindow(D()), 3); }
-
 }  // namespace
+
+// A child of the root, or under a window manager one inside its frame (a frame may nest the
+// client a level or two deeper).
+XWindow FindViewableWindow(const std::string& title) {
+  return FindTitled(DefaultRootWindow(D()), title, 3);
+}
+
+long ResidentKilobytesOf(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) {
+      return std::stol(line.substr(6));
+    }
+  }
+  return -1;
+}
 
 App::App(const std::string& other_command) {
   XServer::Get();
   pid_ = Spawn(other_command.empty() ? Command() : other_command);
-  if (!WaitUntil([this] { return (window_ = FindAppWindow()) != 0; }, 15000ms)) {
+  if (!WaitUntil([this] { return (window_ = FindViewableWindow("Hueplate")) != 0; }, 15000ms)) {
     throw std::runtime_error("the window did not appear");
   }
   Locate();
@@ -211,15 +224,7 @@ bool App::Viewable() const {
   return XGetWindowAttributes(D(), window_, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
-long App::ResidentKilobytes() const {
-  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) {
-      return std::stol(line.substr(6));
-    }
-  }
-  return -1;
-}
+long App::ResidentKilobytes() const { return ResidentKilobytesOf(pid_); }
 
 void App::Signal(int signal) const {
   if (pid_ > 0) {

@@ -149,6 +149,10 @@ class App {
   mutable int left_ = 0, top_ = 0;
 };
 
+// The viewable window with that title (WM_NAME), or 0.
+XWindow FindViewableWindow(const std::string& title);
+long ResidentKilobytesOf(pid_t pid);  // VmRSS of a process
+
 // Counts the X server's bell (the platform's alert sound), from the moment it is made.
 class BellWatch {
  public:
