@@ -154,7 +154,48 @@ void App::Click(int x, int y, int button) const {
   Release(button);
 }
 
-void App::Focus() const { ActivateWindow(window_); }
+void App::Focus() const {
+  ActivateWindow(window_);
+  Ping();
+}
+
+// _NET_WM_PING: the program answers it (to the root window) from its event handling, in order,
+// so once the answer is back it has handled every event before it, the focus change included.
+void App::Ping() const {
+  Display* watcher = XOpenDisplay(XServer::Get().name().c_str());
+  if (watcher == nullptr) {
+    return;
+  }
+  const Window root = DefaultRootWindow(watcher);
+  XSelectInput(watcher, root, StructureNotifyMask | SubstructureNotifyMask);  // as either sends it
+  XSync(watcher, False);
+  static long serial = 1;
+  const long stamp = ++serial;
+  XEvent ping{};
+  ping.xclient.type = ClientMessage;
+  ping.xclient.window = window_;
+  ping.xclient.message_type = XInternAtom(watcher, "WM_PROTOCOLS", False);
+  ping.xclient.format = 32;
+  ping.xclient.data.l[0] = static_cast<long>(XInternAtom(watcher, "_NET_WM_PING", False));
+  ping.xclient.data.l[1] = stamp;
+  ping.xclient.data.l[2] = static_cast<long>(window_);
+  XSendEvent(watcher, window_, False, NoEventMask, &ping);
+  XFlush(watcher);
+  const bool answered = WaitUntil([&] {
+    while (XPending(watcher) > 0) {
+      XEvent event;
+      XNextEvent(watcher, &event);
+      if (event.type == ClientMessage && event.xclient.data.l[1] == stamp) {
+        return true;
+      }
+    }
+    return false;
+  });
+  XCloseDisplay(watcher);
+  if (!answered) {
+    throw std::runtime_error("the program did not answer a ping");
+  }
+}
 
 void ScreenMove(int x, int y) {
   XTestFakeMotionEvent(D(), -1, x, y, CurrentTime);

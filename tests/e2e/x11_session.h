@@ -116,7 +116,9 @@ class App {
   void Click(int x, int y, int button = 1) const;
   void Press(int x, int y, int button = 1) const;
   void Release(int button = 1) const;
-  void Focus() const;  // activates the window, as a click on its title bar does
+  void Focus() const;  // activates the window, as a click on its title bar does, and Ping()s
+  // Returns once the program has handled every event sent to it so far.
+  void Ping() const;
   void Key(const char* keysym, bool shift = false) const;
   void KeyWith(const char* modifier, const char* keysym) const;  // e.g. "Alt_L", "c"
   void Type(const std::string& text) const;                      // characters of "0-9a-zA-Z"
