@@ -64,6 +64,7 @@ class PixelWindow final : public tk::Window {
   // As every backend draws the window anew.
   void Redraw(tk::EventSink& sink) {
     std::vector<tk::SurfaceCanvas> surfaces;
+    surfaces.reserve(9);
     for (int i = 0; i < 8; ++i) {
       surfaces.push_back({kColors0 + i, swatches.at(static_cast<std::size_t>(i)).get()});
     }
