@@ -13,7 +13,7 @@ JOBS ?= $(shell nproc)
 BENCHBUILD ?= build-bench
 WINE_BENCH_ROOT = $(CURDIR)/$(BENCHBUILD)/wine
 
-.PHONY: run test build windows dist bench check-fresh deps test-deps windows-deps dist-deps \
+.PHONY: run test build windows dist bench check-fresh deps test-deps bench-deps windows-deps dist-deps \
         lint format clean
 
 # Only the program: no tests, no sanitized build, no benchmarks, in a folder of its own.
@@ -47,13 +47,19 @@ windows: windows-deps
 # Start-up from exec to the first complete picture, measured from outside in a private X server,
 # against a bare Qt window (and, for the Windows build under Wine, a minimal Win32 window); then
 # the handlers on real surfaces.
-bench: test-deps windows
+# Both start-ups run as on a desktop, with a D-Bus session bus: once on a font-poor system
+# (bench/fonts-few.conf: DejaVu and Liberation only) and once on a desktop's font set (the Noto
+# families, which bench-deps installs).
+STARTUP_LINUX = $(BENCHBUILD)/bench/startup_bench 15 "hueplate=$(CURDIR)/$(BENCHBUILD)/hueplate" \
+  Hueplate "bare Qt window=$(CURDIR)/$(BENCHBUILD)/bench/baseline" Baseline 2>/dev/null
+bench: bench-deps windows
 	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DHUEPLATE_BENCH=ON \
 	  -DHUEPLATE_TESTS=OFF -DHUEPLATE_SANITIZERS=OFF >/dev/null
 	cmake --build $(BENCHBUILD) -j $(JOBS)
-	@echo "== Start-up (Linux)"
-	@$(BENCHBUILD)/bench/startup_bench 11 "hueplate=$(CURDIR)/$(BENCHBUILD)/hueplate" Hueplate \
-	  "bare Qt window=$(CURDIR)/$(BENCHBUILD)/bench/baseline" Baseline 2>/dev/null
+	@echo "== Start-up (Linux), few fonts: $$(FONTCONFIG_FILE=$(CURDIR)/bench/fonts-few.conf fc-list | wc -l) faces"
+	@FONTCONFIG_FILE=$(CURDIR)/bench/fonts-few.conf dbus-run-session -- $(STARTUP_LINUX)
+	@echo "== Start-up (Linux), a desktop's font set: $$(fc-list | wc -l) faces"
+	@dbus-run-session -- $(STARTUP_LINUX)
 	@echo "== Start-up (Windows build under Wine; a warm Wine prefix)"
 	@tests/wine/make-prefix.sh $(WINE_BENCH_ROOT)
 	@HUEPLATE_TEST_SESSION=bench $(BENCHBUILD)/bench/startup_bench 11 \
@@ -79,6 +85,9 @@ deps:
 
 dist-deps:
 	@scripts/install-deps dist
+
+bench-deps:
+	@scripts/install-deps bench
 
 test-deps:
 	@scripts/install-deps test

@@ -45,23 +45,37 @@ bool Complete(Display* d, const std::string& title) {
 }
 
 struct Result {
-  double median_ms = 0;
+  double mapped_ms = 0;  // the window is on the screen
+  double median_ms = 0;  // and completely drawn
   long resident_kb = 0;
 };
 
+template <typename T>
+T Median(std::vector<T> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 Result Measure(const std::string& command, const std::string& title, int runs) {
   Display* d = e2e::XServer::Get().display();
+  std::vector<double> mapped;
   std::vector<double> times;
   std::vector<long> resident;
+  auto since = [](Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
   for (int run = 0; run < runs; ++run) {
     const auto start = Clock::now();
     pid_t pid = e2e::internal::Spawn(command);
     const auto deadline = start + std::chrono::seconds(30);
-    while (Clock::now() < deadline &&
-           (e2e::FindViewableWindow(title) == 0 || !Complete(d, title))) {
+    while (Clock::now() < deadline && e2e::FindViewableWindow(title) == 0) {
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    mapped.push_back(since(start));
+    while (Clock::now() < deadline && !Complete(d, title)) {
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    times.push_back(since(start));
     std::this_thread::sleep_for(std::chrono::seconds(1));  // settled
     resident.push_back(e2e::ResidentKilobytesOf(pid));
     e2e::internal::Reap(pid);
@@ -69,9 +83,7 @@ Result Measure(const std::string& command, const std::string& title, int runs) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
-  std::sort(times.begin(), times.end());
-  std::sort(resident.begin(), resident.end());
-  return {times[times.size() / 2], resident[resident.size() / 2]};
+  return {Median(mapped), Median(times), Median(resident)};
 }
 
 }  // namespace
@@ -89,11 +101,12 @@ int main(int argc, char** argv) {
     results.emplace_back(name, Measure(argument.substr(argument.find('=') + 1), argv[i + 1], runs));
   }
   const Result& base = results.back().second;  // the last one is the baseline
-  std::printf("%-22s %14s %10s %14s %12s\n", "program", "first frame", "ratio", "resident",
-              "over base");
+  std::printf("%-22s %11s %14s %10s %14s %12s\n", "program", "mapped", "first frame", "ratio",
+              "resident", "over base");
   for (const auto& [name, r] : results) {
-    std::printf("%-22s %11.1f ms %9.2fx %11ld kB %+9ld kB\n", name.c_str(), r.median_ms,
-                r.median_ms / base.median_ms, r.resident_kb, r.resident_kb - base.resident_kb);
+    std::printf("%-22s %8.1f ms %11.1f ms %9.2fx %11ld kB %+9ld kB\n", name.c_str(), r.mapped_ms,
+                r.median_ms, r.median_ms / base.median_ms, r.resident_kb,
+                r.resident_kb - base.resident_kb);
   }
   std::printf("(median of %d runs each, first frame from exec; resident 1 s after it)\n", runs);
   return 0;
