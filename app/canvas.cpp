@@ -5,10 +5,6 @@
 
 namespace tk {
 
-namespace {
-float PixelsToTwips(int pixels) { return TwipsOf(pixels); }
-}  // namespace
-
 std::vector<PixelRect> OutlineSides(PixelRect box, double scale) {
   const int thick = std::max(1, static_cast<int>(std::lround(scale)));
   auto edge = [scale](int logical) { return static_cast<int>(std::lround(logical * scale)); };
@@ -48,10 +44,10 @@ int TwipsToPixels(float twips) {
 Canvas::Canvas(PixelPort& pixels, DrawMode mode, Color back_color, Color fore_color)
     : pixels_(pixels), mode_(mode), back_color_(back_color), fore_color_(fore_color) {}
 
-float Canvas::Width() const { return PixelsToTwips(pixels_.OuterSize().width); }
-float Canvas::Height() const { return PixelsToTwips(pixels_.OuterSize().height); }
-float Canvas::ScaleWidth() const { return PixelsToTwips(pixels_.InnerSize().width); }
-float Canvas::ScaleHeight() const { return PixelsToTwips(pixels_.InnerSize().height); }
+float Canvas::Width() const { return TwipsOf(pixels_.OuterSize().width); }
+float Canvas::Height() const { return TwipsOf(pixels_.OuterSize().height); }
+float Canvas::ScaleWidth() const { return TwipsOf(pixels_.InnerSize().width); }
+float Canvas::ScaleHeight() const { return TwipsOf(pixels_.InnerSize().height); }
 
 // A new background shows at once, as if the surface had been cleared.
 void Canvas::SetBackColor(Color color) {
@@ -90,11 +86,11 @@ void Canvas::Line(float x1, float y1, float x2, float y2, std::optional<Color> c
 }
 
 float Canvas::TextWidth(std::string_view text) const {
-  return PixelsToTwips(pixels_.MeasureText(text).width);
+  return TwipsOf(pixels_.MeasureText(text).width);
 }
 
 float Canvas::TextHeight(std::string_view text) const {
-  return PixelsToTwips(pixels_.MeasureText(text).height);
+  return TwipsOf(pixels_.MeasureText(text).height);
 }
 
 void Canvas::Print(std::string_view text) {

@@ -19,10 +19,11 @@ inline constexpr Flag True = -1;
 inline constexpr Flag False = 0;
 
 inline constexpr int kTwipsPerPixel = 15;
-// A position in whole logical pixels, in twips.
+// Whole logical pixels in twips, and a design's twips in whole logical pixels.
 constexpr float TwipsOf(int logical_pixels) {
   return static_cast<float>(logical_pixels * kTwipsPerPixel);
 }
+constexpr int PixelsOf(int twips) { return twips / kTwipsPerPixel; }
 
 // Colour composition: red + 256 * green + 65536 * blue, each component 0 to 255.
 constexpr Color Rgb(int red, int green, int blue) {

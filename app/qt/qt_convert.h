@@ -17,10 +17,8 @@ inline QString Latin1(std::string_view text) {
 
 inline QColor ToQColor(Color color) { return {RedOf(color), GreenOf(color), BlueOf(color)}; }
 
-inline int TwipsToLogical(int twips) { return twips / kTwipsPerPixel; }
-
 inline QRect TwipsRect(int left, int top, int width, int height) {
-  return {TwipsToLogical(left), TwipsToLogical(top), TwipsToLogical(width), TwipsToLogical(height)};
+  return {PixelsOf(left), PixelsOf(top), PixelsOf(width), PixelsOf(height)};
 }
 
 // A pointer position, exact in logical pixels (device pixels over the device pixel ratio),

@@ -95,7 +95,7 @@ void Win32PixelPort::SetScale(int dpi, HFONT font) {
 
 // Sizes in logical pixels (96 to the inch) come from the design; the border is two of them.
 PixelSize Win32PixelPort::OuterSize() const {
-  return {design_.width / kTwipsPerPixel, design_.height / kTwipsPerPixel};
+  return {PixelsOf(design_.width), PixelsOf(design_.height)};
 }
 
 PixelSize Win32PixelPort::InnerSize() const {

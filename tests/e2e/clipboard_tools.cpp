@@ -78,17 +78,21 @@ bool PutOnSelection(const std::string& data, const std::string& target,
   return started && WaitUntil([&] { return ReadSelection(target, selection) == data; });
 }
 
-bool WaitForClipboardBridge(const App& app) {
-  if (!Target().wine) {
-    return true;
-  }
-  app.Focus();
+bool TypeCUntilTheFirstCodeArrives(const App& app, std::chrono::milliseconds deadline) {
   return WaitUntil(
       [&] {
         app.Type("c");
         return WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x01"; }, 500ms);
       },
-      30000ms);
+      deadline);
+}
+
+bool WaitForClipboardBridge(const App& app) {
+  if (!Target().wine) {
+    return true;
+  }
+  app.Focus();
+  return TypeCUntilTheFirstCodeArrives(app, 30000ms);
 }
 
 bool HasSelectionOwner(const char* name) {

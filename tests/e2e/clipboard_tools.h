@@ -31,6 +31,8 @@ bool PutOnSelection(const std::string& data, const std::string& target = "UTF8_S
 // with the c key until one arrives (the first swatch's code), so that the test starts from a
 // working bridge. Does nothing for a Linux build.
 bool WaitForClipboardBridge(const App& app);
+// Types c into the focused window until the first swatch's code is on the clipboard.
+bool TypeCUntilTheFirstCodeArrives(const App& app, std::chrono::milliseconds deadline);
 
 // Clicks swatch `swatch` and types c in the window; whether its code then arrives on the
 // clipboard, alone. (The test makes sure the clipboard held something else before.)

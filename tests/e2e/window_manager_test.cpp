@@ -110,12 +110,7 @@ TEST_F(WindowManagerTest, HasTheKeyboardFocusWhenItAppearsSoCCopiesAtOnce) {
   ASSERT_TRUE(PutOnSelection("before"));
   // Under Wine the first copies may come before its clipboard bridge is up: c again until one
   // arrives. No click and no activation from here on.
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        app_.Type("c");
-        return WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x01"; }, 500ms);
-      },
-      Target().wine ? 30000ms : 1000ms));
+  EXPECT_TRUE(TypeCUntilTheFirstCodeArrives(app_, Target().wine ? 30000ms : 1000ms));
 }
 
 TEST_F(WindowManagerTest, TheCloseButtonEndsTheProgram) {

@@ -171,15 +171,8 @@ void App::Ping() const {
   XSync(watcher, False);
   static long serial = 1;
   const long stamp = ++serial;
-  XEvent ping{};
-  ping.xclient.type = ClientMessage;
-  ping.xclient.window = window_;
-  ping.xclient.message_type = XInternAtom(watcher, "WM_PROTOCOLS", False);
-  ping.xclient.format = 32;
-  ping.xclient.data.l[0] = static_cast<long>(XInternAtom(watcher, "_NET_WM_PING", False));
-  ping.xclient.data.l[1] = stamp;
-  ping.xclient.data.l[2] = static_cast<long>(window_);
-  XSendEvent(watcher, window_, False, NoEventMask, &ping);
+  SendClientMessage(watcher, window_, NoEventMask, window_, "WM_PROTOCOLS",
+                    {AtomNamed("_NET_WM_PING"), stamp, static_cast<long>(window_), 0, 0});
   XFlush(watcher);
   const bool answered = WaitUntil([&] {
     while (XPending(watcher) > 0) {
@@ -305,14 +298,8 @@ void App::Restore() const {
 }
 
 void App::Close() const {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window_;
-  event.xclient.message_type = XInternAtom(D(), "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(D(), "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(D(), window_, False, NoEventMask, &event);
+  SendClientMessage(D(), window_, NoEventMask, window_, "WM_PROTOCOLS",
+                    {AtomNamed("WM_DELETE_WINDOW"), CurrentTime, 0, 0, 0});
   XSync(D(), False);
 }
 

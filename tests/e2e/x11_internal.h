@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,5 +23,10 @@ void ReadProperty(Display* display, Window window, const char* name,
                   const std::function<void(int, const unsigned char*, unsigned long)>& use);
 std::vector<long> Cardinals(Display* display, Window window, const char* name);
 Window ParentOf(Display* display, Window window);
+
+// Sends a client message of `type` about `window`, with five 32-bit items, to `destination`:
+// with NoEventMask to the client that made it, else to those that select `mask` on it.
+void SendClientMessage(Display* display, Window destination, long mask, Window window,
+                       const char* type, const std::array<long, 5>& data);
 
 }  // namespace e2e::internal

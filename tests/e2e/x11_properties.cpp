@@ -54,6 +54,19 @@ std::vector<long> Cardinals(Display* display, Window window, const char* name) {
   return items;
 }
 
+void SendClientMessage(Display* display, Window destination, long mask, Window window,
+                       const char* type, const std::array<long, 5>& data) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, type, False);
+  event.xclient.format = 32;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    event.xclient.data.l[i] = data[i];
+  }
+  XSendEvent(display, destination, False, mask, &event);
+}
+
 }  // namespace internal
 
 std::vector<long> CardinalProperty(XWindow window, const char* name) {
@@ -71,16 +84,8 @@ std::string TextProperty(XWindow window, const char* name) {
 }
 
 void AskWindowManager(XWindow window, const char* message, const std::array<long, 5>& data) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(D(), message, False);
-  event.xclient.format = 32;
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    event.xclient.data.l[i] = data[i];
-  }
-  XSendEvent(D(), DefaultRootWindow(D()), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
+  SendClientMessage(D(), DefaultRootWindow(D()), SubstructureRedirectMask | SubstructureNotifyMask,
+                    window, message, data);
   XSync(D(), False);
 }
 
