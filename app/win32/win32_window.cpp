@@ -250,6 +250,10 @@ int Win32Window::Run(EventSink& sink) {
 // dialog keys (Tab, Shift+Tab and the arrow keys of the radio group), then the window or
 // control it is for.
 void Win32Window::HandleQueued(MSG& msg) {
+  // The control with the focus, kept up to date: a window brought back without having been
+  // told it went inactive (Wine, when the focus returns before it sees it leave) must not give
+  // the focus to the control that had it the time before.
+  RememberFocus();
   if (ClickByKey(msg) || PreviewKey(msg) || IsDialogMessageW(hwnd_, &msg) != 0) {
     return;
   }
