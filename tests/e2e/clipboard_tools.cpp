@@ -1,6 +1,7 @@
 #include "tests/e2e/clipboard_tools.h"
 
 #include <X11/Xlib.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,12 +108,22 @@ ClipboardManager::ClipboardManager(const char* mode)
   }
 }
 
-bool ChooseAndCopy(const App& app, int swatch) {
+testing::AssertionResult ChooseAndCopy(const App& app, int swatch) {
   app.Click(SwatchX(12), SwatchY(swatch, 12));
+  // Under Wine the click is also what activates the window again after another program ran, and
+  // a key typed before the program has taken that click goes to the window active before it.
+  if (!WaitUntil([&] { return Marked(app, swatch); })) {
+    return testing::AssertionFailure() << "the click did not move the mark to swatch " << swatch;
+  }
   app.Focus();
   app.Type("c");
   const std::string code(1, static_cast<char>(swatch + 1));
-  return WaitUntil([&] { return ReadSelection("UTF8_STRING") == code; });
+  std::optional<std::string> held;
+  if (WaitUntil([&] { return (held = ReadSelection("UTF8_STRING")) == code; })) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure()
+         << "after c the clipboard holds " << testing::PrintToString(held);
 }
 
 HolderReport HoldClipboard(int hold_ms, const std::function<void()>& during) {

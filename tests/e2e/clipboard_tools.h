@@ -2,6 +2,7 @@
 // would, and a small clipboard manager can be started beside the program.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -34,9 +35,10 @@ bool WaitForClipboardBridge(const App& app);
 // Types c into the focused window until the first swatch's code is on the clipboard.
 bool TypeCUntilTheFirstCodeArrives(const App& app, std::chrono::milliseconds deadline);
 
-// Clicks swatch `swatch` and types c in the window; whether its code then arrives on the
-// clipboard, alone. (The test makes sure the clipboard held something else before.)
-bool ChooseAndCopy(const App& app, int swatch);
+// Clicks swatch `swatch`, waits for the mark to move there and types c in the window; whether
+// its code then arrives on the clipboard, alone, and what went wrong if not. (The test makes sure
+// the clipboard held something else before.)
+testing::AssertionResult ChooseAndCopy(const App& app, int swatch);
 
 // What the Windows helper that holds the clipboard open reports when it is done.
 struct HolderReport {
