@@ -44,46 +44,62 @@ bool Complete(Display* d, const std::string& title) {
   return PixelAt(d, 175 + 48 + 68, 113 + 64 + 3) != 0;
 }
 
-struct Result {
-  double mapped_ms = 0;  // the window is on the screen
-  double median_ms = 0;  // and completely drawn
-  long resident_kb = 0;
-};
-
 template <typename T>
 T Median(std::vector<T> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
 }
 
-Result Measure(const std::string& command, const std::string& title, int runs) {
+// One start-up, or the medians of several.
+struct Sample {
+  double mapped_ms = 0;    // the window is on the screen
+  double complete_ms = 0;  // and completely drawn
+  long resident_kb = 0;
+};
+
+Sample MeasureOnce(const std::string& command, const std::string& title) {
   Display* d = e2e::XServer::Get().display();
-  std::vector<double> mapped;
-  std::vector<double> times;
-  std::vector<long> resident;
-  auto since = [](Clock::time_point start) {
+  const auto start = Clock::now();
+  auto since = [&] {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   };
-  for (int run = 0; run < runs; ++run) {
-    const auto start = Clock::now();
-    pid_t pid = e2e::internal::Spawn(command);
-    const auto deadline = start + std::chrono::seconds(30);
-    while (Clock::now() < deadline && e2e::FindViewableWindow(title) == 0) {
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    mapped.push_back(since(start));
-    while (Clock::now() < deadline && !Complete(d, title)) {
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    times.push_back(since(start));
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // settled
-    resident.push_back(e2e::ResidentKilobytesOf(pid));
-    e2e::internal::Reap(pid);
-    while (e2e::FindViewableWindow(title) != 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+  Sample sample;
+  pid_t pid = e2e::internal::Spawn(command);
+  const auto deadline = start + std::chrono::seconds(30);
+  while (Clock::now() < deadline && e2e::FindViewableWindow(title) == 0) {
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
-  return {Median(mapped), Median(times), Median(resident)};
+  sample.mapped_ms = since();
+  while (Clock::now() < deadline && !Complete(d, title)) {
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  sample.complete_ms = since();
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // settled
+  sample.resident_kb = e2e::ResidentKilobytesOf(pid);
+  e2e::internal::Reap(pid);
+  while (e2e::FindViewableWindow(title) != 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return sample;
+}
+
+struct Program {
+  std::string name;
+  std::string command;
+  std::string title;
+  std::vector<Sample> samples;
+};
+
+Sample Summary(const std::vector<Sample>& samples) {
+  std::vector<double> mapped;
+  std::vector<double> complete;
+  std::vector<long> resident;
+  for (const Sample& s : samples) {
+    mapped.push_back(s.mapped_ms);
+    complete.push_back(s.complete_ms);
+    resident.push_back(s.resident_kb);
+  }
+  return {Median(mapped), Median(complete), Median(resident)};
 }
 
 }  // namespace
@@ -94,20 +110,35 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int runs = std::stoi(argv[1]);
-  std::vector<std::pair<std::string, Result>> results;
+  std::vector<Program> programs;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string argument = argv[i];
-    const std::string name = argument.substr(0, argument.find('='));
-    results.emplace_back(name, Measure(argument.substr(argument.find('=') + 1), argv[i + 1], runs));
+    programs.push_back({argument.substr(0, argument.find('=')),
+                        argument.substr(argument.find('=') + 1),
+                        argv[i + 1],
+                        {}});
   }
-  const Result& base = results.back().second;  // the last one is the baseline
+  // Turn about, run by run, so that a machine getting busier or quieter meanwhile weighs on
+  // every program alike.
+  for (int run = 0; run < runs; ++run) {
+    for (Program& program : programs) {
+      program.samples.push_back(MeasureOnce(program.command, program.title));
+    }
+  }
+  std::vector<std::pair<std::string, Sample>> results;
+  for (const Program& program : programs) {
+    results.emplace_back(program.name, Summary(program.samples));
+  }
+  const Sample& base = results.back().second;  // the last one is the baseline
   std::printf("%-22s %11s %14s %10s %14s %12s\n", "program", "mapped", "first frame", "ratio",
               "resident", "over base");
   for (const auto& [name, r] : results) {
     std::printf("%-22s %8.1f ms %11.1f ms %9.2fx %11ld kB %+9ld kB\n", name.c_str(), r.mapped_ms,
-                r.median_ms, r.median_ms / base.median_ms, r.resident_kb,
+                r.complete_ms, r.complete_ms / base.complete_ms, r.resident_kb,
                 r.resident_kb - base.resident_kb);
   }
-  std::printf("(median of %d runs each, first frame from exec; resident 1 s after it)\n", runs);
+  std::printf(
+      "(median of %d runs each, taking turns; first frame from exec; resident 1 s after it)\n",
+      runs);
   return 0;
 }

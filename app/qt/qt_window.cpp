@@ -1,6 +1,7 @@
 #include "app/qt/qt_window.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -20,12 +21,32 @@ namespace tk::qt {
 
 namespace {
 
-// The preferred face first, then bold sans faces with the same metrics, then any sans.
+// The preferred face, else the first installed of the sans faces with its metrics, else any
+// sans. The font gets that one family: given a list, Qt works out the fallbacks of every face
+// it tries (a sort of all installed fonts each time), which on a desktop with thousands of
+// faces costs more than the rest of the start-up's text.
+QString FamilyFor(const FontDesign& design) {
+  static const QStringList installed = [] {
+    QStringList names = QFontDatabase::families();
+    for (QString& name : names) {
+      name = name.section(QStringLiteral(" ["), 0, 0);  // "Family [Foundry]" when several make it
+    }
+    return names;
+  }();
+  const QStringList preferred{Latin1(design.face), QStringLiteral("Microsoft Sans Serif"),
+                              QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                              QStringLiteral("DejaVu Sans")};
+  for (const QString& family : preferred) {
+    if (installed.contains(family, Qt::CaseInsensitive)) {
+      return family;
+    }
+  }
+  return preferred.front();  // fontconfig then picks its nearest
+}
+
 QFont FontFor(const FontDesign& design) {
   QFont font;
-  font.setFamilies({Latin1(design.face), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                    QStringLiteral("DejaVu Sans")});
+  font.setFamily(FamilyFor(design));
   // Points at 96 logical dots per inch; high-DPI scaling applies on top.
   font.setPixelSize(static_cast<int>(std::lround(design.points * 96.0F / 72.0F)));
   font.setWeight(design.weight >= 700 ? QFont::Bold : QFont::Normal);

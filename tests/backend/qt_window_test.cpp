@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
@@ -98,6 +99,30 @@ TEST_F(QtWindowTest, CaptionsAreWhiteOnBlackAndFitWhole) {
   EXPECT_TRUE(clip_font.bold());
   EXPECT_EQ(clip_font.pixelSize(), 11);  // 8.25 points at 96 dots per inch
   EXPECT_FALSE(Find("Label1")->font().bold());
+}
+
+// Every caption asks for the designed face or, when it is missing, the first installed face
+// with its metrics, and gets exactly that face (not one fontconfig substitutes for a missing
+// name).
+TEST_F(QtWindowTest, CaptionsGetTheFirstInstalledFaceOfTheDesign) {
+  const QStringList faces{"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial",
+                          "DejaVu Sans"};
+  QString expected;
+  for (const QString& face : faces) {
+    if (QFontInfo(QFont(face)).family().compare(face, Qt::CaseInsensitive) == 0) {
+      expected = face;
+      break;
+    }
+  }
+  if (expected.isEmpty()) {
+    GTEST_SKIP() << "none of the designed faces is installed";
+  }
+  for (const char* name : {"Option10", "Option11", "Label1", "Clip"}) {
+    SCOPED_TRACE(name);
+    const QFont font = Find(name)->font();
+    EXPECT_EQ(font.families(), QStringList{expected});
+    EXPECT_EQ(QFontInfo(font).family(), expected);
+  }
 }
 
 TEST_F(QtWindowTest, TabVisitsSwatchesThenSelectedRadioThenClip) {
