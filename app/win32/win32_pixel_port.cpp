@@ -13,6 +13,8 @@ namespace tk::win32 {
 
 namespace {
 
+constexpr UINT kShowGathered = WM_APP + 3;  // after kAskChosen and kAskPress
+
 std::int16_t ButtonOf(UINT message) {
   switch (message) {
     case WM_LBUTTONDOWN:
@@ -111,16 +113,31 @@ RECT Win32PixelPort::ToDevice(PixelRect rect) const {
   return {Device(rect.left), Device(rect.top), Device(rect.right), Device(rect.bottom)};
 }
 
+// A handler may draw hundreds of strokes (a button face is 768 rectangles), and each
+// InvalidateRect is a call into the window system (a round trip to the Wine server): the
+// rectangles are gathered and handed over together, by one posted message that comes after
+// the handler that drew and before any WM_PAINT.
 void Win32PixelPort::Show(RECT device) {
   OffsetRect(&device, BorderDevice(), BorderDevice());
-  InvalidateRect(hwnd_, &device, FALSE);
+  UnionRect(&gathered_, &gathered_, &device);
+  if (!show_posted_) {
+    show_posted_ = PostMessageW(hwnd_, kShowGathered, 0, 0) != 0;
+    if (!show_posted_) {  // the queue is full: at once, then
+      ShowGathered();
+    }
+  }
+}
+
+void Win32PixelPort::ShowGathered() {
+  show_posted_ = false;
+  InvalidateRect(hwnd_, &gathered_, FALSE);
+  SetRectEmpty(&gathered_);
 }
 
 void Win32PixelPort::Fill(PixelRect rect, Color color) {
   const RECT device = ToDevice(rect);
-  HBRUSH brush = CreateSolidBrush(color);  // 0x00BBGGRR is a COLORREF
-  FillRect(store_dc_, &device, brush);
-  DeleteObject(brush);
+  SetDCBrushColor(store_dc_, color);  // 0x00BBGGRR is a COLORREF
+  FillRect(store_dc_, &device, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
   Show(device);
 }
 
@@ -230,6 +247,9 @@ LRESULT Win32PixelPort::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
     }
     case kAskChosen:
       return relay_.sink->IsChosen(id_) ? 1 : 0;
+    case kShowGathered:
+      ShowGathered();
+      return 0;
     case kAskPress:  // a screen reader's default action: a click
       relay_.sink->Click(id_);
       return 0;

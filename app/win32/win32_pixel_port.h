@@ -1,6 +1,6 @@
 // A drawing surface as a Win32 child window. Its drawing area is kept in a DIB section, drawn
-// on with GDI and copied to the screen on WM_PAINT, so drawings made in any handler show at
-// once and stay. Mouse messages are handed on as events, in twips.
+// on with GDI and copied to the screen on WM_PAINT, so drawings made in any handler show as
+// soon as it is done and stay. Mouse messages are handed on as events, in twips.
 #pragma once
 
 #include <windows.h>
@@ -38,7 +38,8 @@ class Win32PixelPort final : public PixelPort, public BaseWindow {
   void OnButton(UINT message, WPARAM wparam, LPARAM lparam);
   int Device(int logical) const { return DeviceOf(logical, dpi_); }
   RECT ToDevice(PixelRect rect) const;
-  void Show(RECT device);  // asks for the store's rectangle to be copied to the screen
+  void Show(RECT device);  // the store's rectangle is to be copied to the screen
+  void ShowGathered();
   int BorderDevice() const;
   float ToTwips(int device) const;
   void ReleaseStore();
@@ -51,6 +52,8 @@ class Win32PixelPort final : public PixelPort, public BaseWindow {
   HBITMAP store_ = nullptr;
   HGDIOBJ old_bitmap_ = nullptr;
   HGDIOBJ old_font_ = nullptr;
+  RECT gathered_{};  // what Show was asked for since the last ShowGathered, in client pixels
+  bool show_posted_ = false;
   ClickTracker clicks_;
 };
 
