@@ -2,9 +2,52 @@
 
 #include <oleacc.h>
 
+#include <optional>
+
 namespace tk::win32 {
 
 namespace {
+
+// Active Accessibility and COM, loaded when a screen reader first asks rather than with the
+// program: loading them (and what they load) is a good part of the start-up under Wine, and
+// most runs are never read.
+struct AccessibilityFunctions {
+  decltype(&CoInitializeEx) co_initialize_ex = nullptr;
+  decltype(&CreateStdAccessibleObject) create_std_accessible_object = nullptr;
+  decltype(&LresultFromObject) lresult_from_object = nullptr;
+  decltype(&SysAllocString) sys_alloc_string = nullptr;
+};
+
+template <typename Function>
+void Find(HMODULE library, const char* name, Function& function) {
+  if (library != nullptr) {
+    // FARPROC to the real type, through the one function type GCC lets any other come from.
+    function =
+        reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+  }
+}
+
+// Every function, or nullptr if the system lacks one of them.
+const AccessibilityFunctions* Accessibility() {
+  static const std::optional<AccessibilityFunctions> functions =
+      []() -> std::optional<AccessibilityFunctions> {
+    auto load = [](const wchar_t* name) {
+      return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    };
+    AccessibilityFunctions f;
+    Find(load(L"ole32.dll"), "CoInitializeEx", f.co_initialize_ex);
+    HMODULE oleacc = load(L"oleacc.dll");
+    Find(oleacc, "CreateStdAccessibleObject", f.create_std_accessible_object);
+    Find(oleacc, "LresultFromObject", f.lresult_from_object);
+    Find(load(L"oleaut32.dll"), "SysAllocString", f.sys_alloc_string);
+    if (f.co_initialize_ex == nullptr || f.create_std_accessible_object == nullptr ||
+        f.lresult_from_object == nullptr || f.sys_alloc_string == nullptr) {
+      return std::nullopt;
+    }
+    return f;
+  }();
+  return functions ? &*functions : nullptr;
+}
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
@@ -78,7 +121,8 @@ class SurfaceAccessible final : public IAccessible {
     if (!IsSelf(child) || action == nullptr) {
       return system_->get_accDefaultAction(child, action);
     }
-    *action = SysAllocString(role_ == AccessibleRole::Choice ? L"Check" : L"Press");
+    *action =
+        Accessibility()->sys_alloc_string(role_ == AccessibleRole::Choice ? L"Check" : L"Press");
     return *action != nullptr ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
@@ -158,18 +202,22 @@ LRESULT AnswerGetObject(HWND surface, AccessibleRole role, WPARAM wparam, LPARAM
   if (static_cast<LONG>(lparam) != OBJID_CLIENT || role == AccessibleRole::Picture) {
     return 0;
   }
+  const AccessibilityFunctions* functions = Accessibility();
+  if (functions == nullptr) {
+    return 0;
+  }
   // Handing the description to another program goes through COM, on this thread.
-  static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  static const HRESULT com = functions->co_initialize_ex(nullptr, COINIT_APARTMENTTHREADED);
   if (FAILED(com)) {
     return 0;
   }
   IAccessible* system = nullptr;
-  if (FAILED(CreateStdAccessibleObject(surface, OBJID_CLIENT, __uuidof(IAccessible),
-                                       reinterpret_cast<void**>(&system)))) {
+  if (FAILED(functions->create_std_accessible_object(surface, OBJID_CLIENT, __uuidof(IAccessible),
+                                                     reinterpret_cast<void**>(&system)))) {
     return 0;
   }
   auto* description = new SurfaceAccessible(surface, role, system);
-  const LRESULT answer = LresultFromObject(__uuidof(IAccessible), wparam, description);
+  const LRESULT answer = functions->lresult_from_object(__uuidof(IAccessible), wparam, description);
   description->Release();  // the answer holds its own reference
   return answer;
 }
