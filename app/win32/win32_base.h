@@ -63,9 +63,11 @@ inline void CheckCreated(bool ok, const char* what) {
     return;
   }
   const DWORD error = GetLastError();
-  char reason[256] = "";
+  char text[256] = "";
   FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                 reason, sizeof reason, nullptr);
+                 text, sizeof text, nullptr);
+  std::string reason(text);
+  reason.erase(reason.find_last_not_of(" \r\n") + 1);  // the system's text ends with a line break
   throw StartupError(std::string("Hueplate could not start: ") + what + " failed (" +
                      std::to_string(error) + ": " + reason + ")");
 }

@@ -88,6 +88,12 @@ void Win32PixelPort::SetScale(int dpi, HFONT font) {
   HDC screen = GetDC(hwnd_);
   store_dc_ = CreateCompatibleDC(screen);
   store_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+#ifdef HUEPLATE_PLANTED_STARTUP_FAULT
+  // Only in the build that tests a failed start: the system has no pixel store to give.
+  DeleteObject(store_);
+  store_ = nullptr;
+  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+#endif
   ReleaseDC(hwnd_, screen);
   CheckCreated(store_dc_ != nullptr && store_ != nullptr, "making a drawing surface's pixel store");
   old_bitmap_ = SelectObject(store_dc_, store_);

@@ -4,7 +4,8 @@
 //   e2e_tests --hueplate-command="COMMAND LINE" [--hueplate-platform=wine]
 //             [--hueplate-hold-clipboard="COMMAND LINE"] [--hueplate-reference="COMMAND LINE"]
 //             [--hueplate-paste-box="COMMAND LINE"] [--hueplate-window-manager="COMMAND LINE"]
-//             [--hueplate-msaa-client="COMMAND LINE"] [--hueplate-sanitized]
+//             [--hueplate-msaa-client="COMMAND LINE"] [--hueplate-startup-fault="COMMAND LINE"]
+//             [--hueplate-sanitized]
 //             [GoogleTest flags]
 //
 // Without --hueplate-command the HUEPLATE_COMMAND environment variable names the program.
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
       e2e::Target().reference = arg.substr(arg.find('=') + 1);
     } else if (arg.starts_with("--hueplate-msaa-client=")) {
       e2e::Target().msaa_client = arg.substr(arg.find('=') + 1);
+    } else if (arg.starts_with("--hueplate-startup-fault=")) {
+      e2e::Target().startup_fault = arg.substr(arg.find('=') + 1);
     } else if (arg.starts_with("--hueplate-window-manager=")) {
       e2e::Target().window_manager = arg.substr(arg.find('=') + 1);
     } else if (arg == "--hueplate-sanitized") {

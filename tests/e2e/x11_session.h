@@ -39,6 +39,7 @@ struct TargetProgram {
   std::string paste_box;       // the Windows text box that pastes, if any
   std::string window_manager;  // the window manager's command line, when there is one
   std::string msaa_client;     // the Windows accessibility client, if any
+  std::string startup_fault;   // the Windows build that cannot start, if any
   bool sanitized = false;      // the program is a sanitized build (slower, checked at exit)
 };
 TargetProgram& Target();

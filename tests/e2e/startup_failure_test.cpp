@@ -1,0 +1,25 @@
+// A Windows start that fails (here: a build whose drawing surfaces get no pixel store) shows
+// the reason in a message box and ends with status 1 once it is dismissed, instead of waiting
+// in a message loop with no window.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/x11_session.h"
+
+namespace e2e {
+namespace {
+
+TEST(StartupFailureTest, AFailedStartShowsWhyAndEndsWithStatus1) {
+  if (Target().startup_fault.empty()) {
+    GTEST_SKIP() << "needs the Windows build with a planted start-up fault "
+                    "(--hueplate-startup-fault)";
+  }
+  App box(Target().startup_fault);  // the message box carries the program's name as its title
+  EXPECT_NE(box.Size(), (std::pair{220, 264})) << "the program's window, not a message box";
+  EXPECT_TRUE(box.Running()) << "ended before anyone read why";
+  box.Focus();
+  box.Key("Return");  // the box's one button: OK
+  EXPECT_EQ(box.WaitForExit(10000ms), 1);
+}
+
+}  // namespace
+}  // namespace e2e
