@@ -125,16 +125,13 @@ int main(int argc, char** argv) {
       program.samples.push_back(MeasureOnce(program.command, program.title));
     }
   }
-  std::vector<std::pair<std::string, Sample>> results;
-  for (const Program& program : programs) {
-    results.emplace_back(program.name, Summary(program.samples));
-  }
-  const Sample& base = results.back().second;  // the last one is the baseline
+  const Sample base = Summary(programs.back().samples);  // the last one is the baseline
   std::printf("%-22s %11s %14s %10s %14s %12s\n", "program", "mapped", "first frame", "ratio",
               "resident", "over base");
-  for (const auto& [name, r] : results) {
-    std::printf("%-22s %8.1f ms %11.1f ms %9.2fx %11ld kB %+9ld kB\n", name.c_str(), r.mapped_ms,
-                r.complete_ms, r.complete_ms / base.complete_ms, r.resident_kb,
+  for (const Program& program : programs) {
+    const Sample r = Summary(program.samples);
+    std::printf("%-22s %8.1f ms %11.1f ms %9.2fx %11ld kB %+9ld kB\n", program.name.c_str(),
+                r.mapped_ms, r.complete_ms, r.complete_ms / base.complete_ms, r.resident_kb,
                 r.resident_kb - base.resident_kb);
   }
   std::printf(
