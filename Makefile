@@ -95,15 +95,12 @@ test-deps:
 windows-deps:
 	@scripts/install-deps windows
 
-MINGW_CXX_INCLUDE = $(firstword $(wildcard /usr/lib/gcc/x86_64-w64-mingw32/*-posix/include/c++))
-
 lint: build windows
 	scripts/lint $(BUILD) '$(CURDIR)/(app|chart|copy|tests)/'
 	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DHUEPLATE_BENCH=ON \
 	  -DHUEPLATE_TESTS=OFF -DHUEPLATE_SANITIZERS=OFF >/dev/null
 	scripts/lint $(BENCHBUILD) '$(CURDIR)/bench/' -extra-arg=-Wno-unknown-warning-option
-	scripts/lint $(WINBUILD) '$(CURDIR)/app/win32/' -extra-arg=--target=x86_64-w64-windows-gnu \
-	  -extra-arg=-isystem$(MINGW_CXX_INCLUDE) -extra-arg=-isystem$(MINGW_CXX_INCLUDE)/x86_64-w64-mingw32
+	scripts/lint --windows $(WINBUILD) '$(CURDIR)/app/win32/'
 	scripts/format-check
 
 format:

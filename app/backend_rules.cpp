@@ -42,4 +42,15 @@ int FirstFocusedControl(const WindowDesign& design) {
   return -1;
 }
 
+std::vector<int> ChoiceControls(const WindowDesign& design) {
+  std::vector<int> choices;
+  for (std::size_t id = 0; id < design.controls.size(); ++id) {
+    const ControlDesign& control = design.controls[id];
+    if (control.kind == ControlKind::Surface && control.role == AccessibleRole::Choice) {
+      choices.push_back(static_cast<int>(id));
+    }
+  }
+  return choices;
+}
+
 }  // namespace tk

@@ -49,6 +49,10 @@ void RedrawWindow(const std::vector<SurfaceCanvas>& surfaces, EventSink& sink);
 // that takes it (-1 if none does).
 int FirstFocusedControl(const WindowDesign& design);
 
+// The drawing surfaces that are choices (the swatches): those whose chosen state is
+// announced to assistive technology.
+std::vector<int> ChoiceControls(const WindowDesign& design);
+
 // A control asked for as a kind it is not (a surface for a radio button, ...): a fault of the
 // program, which stops it with the control's name rather than going on with nothing.
 template <typename Kind>

@@ -225,14 +225,7 @@ RadioButton& QtWindow::RadioAt(int control) {
 }
 
 void QtWindow::Start(EventSink& sink) {
-  std::vector<int> choices;
-  for (std::size_t id = 0; id < controls_.size(); ++id) {
-    if (controls_[id]->surface != nullptr &&
-        controls_[id]->surface->Role() == AccessibleRole::Choice) {
-      choices.push_back(static_cast<int>(id));
-    }
-  }
-  announcer_.Attach(sink, std::move(choices), [this](int control) {
+  announcer_.Attach(sink, ChoiceControls(design_), [this](int control) {
     AnnounceCheckedChange(controls_.at(static_cast<std::size_t>(control))->surface);
   });
   relay_.sink = &announcer_;

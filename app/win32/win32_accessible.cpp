@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "app/win32/win32_base.h"
+
 namespace tk::win32 {
 
 namespace {

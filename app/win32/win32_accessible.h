@@ -10,11 +10,6 @@
 
 namespace tk::win32 {
 
-// Messages the description sends to its surface, which answers them with its events:
-// whether it is the chosen one (nonzero) and "press it" (posted, as a click would be).
-inline constexpr UINT kAskChosen = WM_APP + 1;
-inline constexpr UINT kAskPress = WM_APP + 2;
-
 // The answer to WM_GETOBJECT: the surface's description for the client object, or 0 (the
 // system answers) for any other object or a surface that is only a picture.
 LRESULT AnswerGetObject(HWND surface, AccessibleRole role, WPARAM wparam, LPARAM lparam);

@@ -45,6 +45,14 @@ class BaseWindow {
   HWND hwnd_ = nullptr;
 };
 
+// The program's own messages to a drawing surface, all in one place so that none shares a
+// number: from its accessible description, whether it is the chosen one (answered nonzero)
+// and "press it" (posted, as a click would be); from the surface itself, that what it drew
+// is to be shown.
+inline constexpr UINT kAskChosen = WM_APP + 1;
+inline constexpr UINT kAskPress = WM_APP + 2;
+inline constexpr UINT kShowGathered = WM_APP + 3;
+
 // Child windows have the control id of the design table plus this as their Win32 id.
 inline constexpr int kFirstControlId = 100;
 inline HMENU ControlMenuId(int id) {

@@ -13,8 +13,6 @@ namespace tk::win32 {
 
 namespace {
 
-constexpr UINT kShowGathered = WM_APP + 3;  // after kAskChosen and kAskPress
-
 std::int16_t ButtonOf(UINT message) {
   switch (message) {
     case WM_LBUTTONDOWN:

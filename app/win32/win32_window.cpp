@@ -223,13 +223,7 @@ void Win32Window::Redraw() {
 }
 
 int Win32Window::Run(EventSink& sink) {
-  std::vector<int> choices;
-  for (std::size_t id = 0; id < controls_.size(); ++id) {
-    if (controls_[id]->surface && controls_[id]->design->role == AccessibleRole::Choice) {
-      choices.push_back(static_cast<int>(id));
-    }
-  }
-  announcer_.Attach(sink, std::move(choices), [this](int control) {
+  announcer_.Attach(sink, ChoiceControls(design_), [this](int control) {
     NotifyWinEvent(EVENT_OBJECT_STATECHANGE, controls_.at(static_cast<std::size_t>(control))->hwnd,
                    OBJID_CLIENT, CHILDID_SELF);
   });

@@ -19,10 +19,10 @@ class ClipboardLockTest : public ::testing::Test {
     if (Target().hold_clipboard.empty()) {
       GTEST_SKIP() << "needs a Windows program to hold the clipboard (--hueplate-hold-clipboard)";
     }
-    ASSERT_TRUE(WaitUntil([&] { return MarkPixel(app_, 0) != PlainPixel(app_, 0); }));
+    ASSERT_TRUE(WaitUntil([&] { return Marked(app_, 0); }));
     ASSERT_TRUE(WaitForClipboardBridge(app_));
     app_.Click(SwatchX(12), SwatchY(4, 12));
-    ASSERT_TRUE(WaitUntil([&] { return MarkPixel(app_, 4) != PlainPixel(app_, 4); }));
+    ASSERT_TRUE(WaitUntil([&] { return Marked(app_, 4); }));
   }
 
   App app_;

@@ -42,13 +42,13 @@ void ExpectOnlyCodeOnClipboard(const std::string& code) {
 class CopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(WaitUntil([&] { return MarkPixel(app_, 0) != PlainPixel(app_, 0); }));
+    ASSERT_TRUE(WaitUntil([&] { return Marked(app_, 0); }));
     ASSERT_TRUE(WaitForClipboardBridge(app_));
     ASSERT_TRUE(PutOnSelection("before"));
   }
   void ClickSwatch(int index) {
     app_.Click(SwatchX(12), SwatchY(index, 12));
-    ASSERT_TRUE(WaitUntil([&] { return MarkPixel(app_, index) != PlainPixel(app_, index); }));
+    ASSERT_TRUE(WaitUntil([&] { return Marked(app_, index); }));
   }
   void ClickClip(int x = kClipWidth / 2, int y = kClipHeight / 2) {
     app_.Click(kClipX + x, kClipY + y);
@@ -205,7 +205,7 @@ TEST_P(CopyOutlivesTheProgramTest, AClipboardManagerKeepsTheCode) {
   }
   const ClipboardManager manager("save");
   App app;
-  ASSERT_TRUE(WaitUntil([&] { return MarkPixel(app, 0) != PlainPixel(app, 0); }));
+  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
   app.Click(SwatchX(12), SwatchY(7, 12));
   ClickClip(app);
   ASSERT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == Code(7); }));
@@ -235,7 +235,7 @@ TEST(CopyManagerTest, AManagerThatNeverAnswersDelaysNothingSeen) {
   }
   const ClipboardManager manager("silent");
   App app;
-  ASSERT_TRUE(WaitUntil([&] { return MarkPixel(app, 0) != PlainPixel(app, 0); }));
+  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
   ClickClip(app);
   ASSERT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == Code(0); }));
 

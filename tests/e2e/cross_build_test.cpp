@@ -17,7 +17,7 @@ namespace {
 // Drives a build to the state compared: the trigger text palette, swatch 5 marked. Returns
 // its screenshot once everything is drawn.
 Shot ChartShot(App& app, const char* name) {
-  EXPECT_TRUE(WaitUntil([&] { return MarkPixel(app, 0) != PlainPixel(app, 0); }));
+  EXPECT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
   app.Click(kOptionX, kOptionY[1]);
   app.Click(SwatchX(12), SwatchY(5, 12));
   EXPECT_TRUE(WaitUntil([&] {

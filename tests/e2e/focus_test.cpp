@@ -11,11 +11,6 @@
 namespace e2e {
 namespace {
 
-// Which palette the swatches show, by swatch 3 (the palettes differ there).
-bool ShowsPalette(const App& app, int palette) {
-  return PlainPixel(app, 3) == FromColorValue(kPalettes[static_cast<std::size_t>(palette)][3]);
-}
-
 // Another program's window, which takes the keyboard focus.
 class OtherWindow {
  public:

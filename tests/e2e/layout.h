@@ -30,6 +30,11 @@ inline bool Marked(const App& app, int swatch) {
 
 using expected::kPalettes;
 
+// Which palette the swatches show, by swatch 3 (the palettes differ there).
+inline bool ShowsPalette(const App& app, int palette) {
+  return PlainPixel(app, 3) == FromColorValue(kPalettes[static_cast<std::size_t>(palette)][3]);
+}
+
 // The copy button: 137 x 41 at (48, 64), no border.
 inline constexpr int kClipX = 48;
 inline constexpr int kClipY = 64;

@@ -15,28 +15,39 @@
 
 #include "tests/e2e/x11_session.h"
 
+namespace {
+
+// The options that name a command line, and where each goes.
+struct CommandOption {
+  std::string_view prefix;
+  std::string e2e::TargetProgram::*field;
+};
+constexpr CommandOption kCommandOptions[] = {
+    {"--hueplate-command=", &e2e::TargetProgram::command},
+    {"--hueplate-hold-clipboard=", &e2e::TargetProgram::hold_clipboard},
+    {"--hueplate-paste-box=", &e2e::TargetProgram::paste_box},
+    {"--hueplate-reference=", &e2e::TargetProgram::reference},
+    {"--hueplate-msaa-client=", &e2e::TargetProgram::msaa_client},
+    {"--hueplate-startup-fault=", &e2e::TargetProgram::startup_fault},
+    {"--hueplate-window-manager=", &e2e::TargetProgram::window_manager},
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  e2e::TargetProgram& target = e2e::Target();
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg.starts_with("--hueplate-command=")) {
-      e2e::Target().command = arg.substr(arg.find('=') + 1);
-    } else if (arg.starts_with("--hueplate-hold-clipboard=")) {
-      e2e::Target().hold_clipboard = arg.substr(arg.find('=') + 1);
-    } else if (arg.starts_with("--hueplate-paste-box=")) {
-      e2e::Target().paste_box = arg.substr(arg.find('=') + 1);
-    } else if (arg.starts_with("--hueplate-reference=")) {
-      e2e::Target().reference = arg.substr(arg.find('=') + 1);
-    } else if (arg.starts_with("--hueplate-msaa-client=")) {
-      e2e::Target().msaa_client = arg.substr(arg.find('=') + 1);
-    } else if (arg.starts_with("--hueplate-startup-fault=")) {
-      e2e::Target().startup_fault = arg.substr(arg.find('=') + 1);
-    } else if (arg.starts_with("--hueplate-window-manager=")) {
-      e2e::Target().window_manager = arg.substr(arg.find('=') + 1);
-    } else if (arg == "--hueplate-sanitized") {
-      e2e::Target().sanitized = true;
+    for (const CommandOption& option : kCommandOptions) {
+      if (arg.starts_with(option.prefix)) {
+        target.*option.field = arg.substr(option.prefix.size());
+      }
+    }
+    if (arg == "--hueplate-sanitized") {
+      target.sanitized = true;
     } else if (arg == "--hueplate-platform=wine") {
-      e2e::Target().wine = true;
+      target.wine = true;
     }
   }
   return RUN_ALL_TESTS();

@@ -83,8 +83,7 @@ bool SamePicture(const Shot& before, const App& app) {
 TEST_F(WindowManagerTest, MinimiseAndRestoreGiveBackThePictureAndTheFocus) {
   app_.Click(SwatchX(12), SwatchY(5, 12));
   app_.Click(kOptionX, kOptionY[1]);  // the trigger palette; its radio button has the focus
-  ASSERT_TRUE(WaitUntil(
-      [&] { return Marked(app_, 5) && PlainPixel(app_, 3) == FromColorValue(kPalettes[1][3]); }));
+  ASSERT_TRUE(WaitUntil([&] { return Marked(app_, 5) && ShowsPalette(app_, 1); }));
   const Shot before = app_.Grab();
   before.Save("wm-before-minimise");
 
@@ -100,8 +99,7 @@ TEST_F(WindowManagerTest, MinimiseAndRestoreGiveBackThePictureAndTheFocus) {
   app_.Grab().Save("wm-after-restore");
 
   app_.Key("Up");  // the radio group still has the focus: back to the briefing palette
-  EXPECT_TRUE(WaitUntil([&] { return PlainPixel(app_, 3) == FromColorValue(kPalettes[0][3]); }))
-      << "the radio group lost the focus";
+  EXPECT_TRUE(WaitUntil([&] { return ShowsPalette(app_, 0); })) << "the radio group lost the focus";
 }
 
 TEST_F(WindowManagerTest, HasTheKeyboardFocusWhenItAppearsSoCCopiesAtOnce) {

@@ -35,6 +35,21 @@ std::string Command() {
   return command;
 }
 
+// A window manager may grab the press (to focus and raise the window) and hold the pointer
+// until it lets the press go on: nothing more is sent until then, or the next motion would
+// be reported with this press's release.
+void ScreenPress(int x, int y, int button) {
+  ScreenMove(x, y);
+  XTestFakeButtonEvent(D(), static_cast<unsigned>(button), True, CurrentTime);
+  XSync(D(), False);
+  XServer::Get().WaitForWindowManager();
+}
+
+void ScreenRelease(int button) {
+  XTestFakeButtonEvent(D(), static_cast<unsigned>(button), False, CurrentTime);
+  XSync(D(), False);
+}
+
 // The viewable client window titled `title` under `parent_window`, `depth` levels deep at most.
 Window FindTitled(Window parent_window, const std::string& title, int depth) {
   Window root = 0;
@@ -130,24 +145,15 @@ Shot App::Grab() const {
 
 void App::MoveTo(int x, int y) const {
   Locate();
-  XTestFakeMotionEvent(D(), -1, left_ + x, top_ + y, CurrentTime);
-  XSync(D(), False);
+  ScreenMove(left_ + x, top_ + y);
 }
 
-// A window manager may grab the press (to focus and raise the window) and hold the pointer
-// until it lets the press go on: nothing more is sent until then, or the next motion would
-// be reported with this press's release.
 void App::Press(int x, int y, int button) const {
-  MoveTo(x, y);
-  XTestFakeButtonEvent(D(), static_cast<unsigned>(button), True, CurrentTime);
-  XSync(D(), False);
-  XServer::Get().WaitForWindowManager();
+  Locate();
+  ScreenPress(left_ + x, top_ + y, button);
 }
 
-void App::Release(int button) const {
-  XTestFakeButtonEvent(D(), static_cast<unsigned>(button), False, CurrentTime);
-  XSync(D(), False);
-}
+void App::Release(int button) const { ScreenRelease(button); }
 
 void App::Click(int x, int y, int button) const {
   Press(x, y, button);
@@ -196,12 +202,8 @@ void ScreenMove(int x, int y) {
 }
 
 void ScreenClick(int x, int y, int button) {
-  XTestFakeMotionEvent(D(), -1, x, y, CurrentTime);
-  XTestFakeButtonEvent(D(), static_cast<unsigned>(button), True, CurrentTime);
-  XSync(D(), False);
-  XServer::Get().WaitForWindowManager();
-  XTestFakeButtonEvent(D(), static_cast<unsigned>(button), False, CurrentTime);
-  XSync(D(), False);
+  ScreenPress(x, y, button);
+  ScreenRelease(button);
 }
 
 void App::Key(const char* keysym, bool shift) const { ScreenKey(keysym, shift); }

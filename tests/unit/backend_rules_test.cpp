@@ -1,4 +1,5 @@
-// The rules every backend follows: what a click is, and the order of a redraw.
+// The rules every backend follows: what a click is, the order of a redraw, which control
+// has the focus first and which controls are announced as choices.
 #include "app/backend_rules.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/form1.h"
 #include "tests/unit/memory_pixels.h"
 
 namespace tk {
@@ -104,6 +106,13 @@ TEST(FirstFocusTest, IsTheFirstControlOfTheTableThatTakesIt) {
   EXPECT_EQ(FirstFocusedControl(design), 1);
   design.controls = std::span(controls).first(1);
   EXPECT_EQ(FirstFocusedControl(design), -1);
+}
+
+// The swatches are the choices that are announced; the copy button is a surface but no choice.
+TEST(ChoiceControlsTest, AreTheEightSwatches) {
+  const std::vector<int> swatches{kColors0,     kColors0 + 1, kColors0 + 2, kColors0 + 3,
+                                  kColors0 + 4, kColors0 + 5, kColors0 + 6, kColors0 + 7};
+  EXPECT_EQ(ChoiceControls(Form1Design()), swatches);
 }
 
 }  // namespace
