@@ -1,5 +1,6 @@
 # make run          builds the program alone and starts it (needs a display)
 # make test         builds both programs and runs every test (starts its own X servers)
+# make test-repeat  runs every test RUNS times (10) and tells which failed how often
 # make windows      cross-compiles hueplate.exe for Windows into build-win/
 # make dist         the Debian package, hueplate.exe and SHA256SUMS, into dist/
 # make bench        builds in Release and prints the benchmarks' table
@@ -13,7 +14,7 @@ JOBS ?= $(shell nproc)
 BENCHBUILD ?= build-bench
 WINE_BENCH_ROOT = $(CURDIR)/$(BENCHBUILD)/wine
 
-.PHONY: run test build windows dist bench check-fresh deps test-deps bench-deps windows-deps dist-deps \
+.PHONY: run test test-repeat test-build build windows dist bench check-fresh deps test-deps bench-deps windows-deps dist-deps \
         lint format clean
 
 # Only the program: no tests, no sanitized build, no benchmarks, in a folder of its own.
@@ -29,11 +30,19 @@ run: deps
 	fi
 	$(RUNBUILD)/hueplate
 
-test: test-deps windows
+test: test-build
+	cd $(BUILD) && { ctest --output-on-failure -j $(JOBS) --timeout 300 --output-junit junit.xml; \
+	  status=$$?; $(CURDIR)/scripts/test-report slowest junit.xml; exit $$status; }
+
+# The whole suite RUNS times over, at JOBS at once, and which tests failed in how many runs.
+RUNS ?= 10
+test-repeat: test-build
+	scripts/test-repeat $(BUILD) $(RUNS) $(JOBS)
+
+test-build: test-deps windows
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DHUEPLATE_WINDOWS_EXE=$(CURDIR)/$(WINBUILD)/hueplate.exe >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
