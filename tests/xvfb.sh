@@ -1,14 +1,29 @@
 # Shared by the shell tests: a private X server. Sourced, not run.
 
-# Starts Xvfb on a free display number; sets DISPLAY and xvfb_pid.
+# Starts Xvfb on a free display number; sets DISPLAY, xvfb_pid and xvfb_log.
+# -noreset: without it the server starts afresh whenever its last client leaves, and a client
+# that connects meanwhile (a program started right after a helper that looked at the screen)
+# is refused or cut off.
 start_xvfb() {
   local fifo
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+  xvfb_log=$(mktemp /tmp/hueplate-xvfb-XXXXXX)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" 2>"$xvfb_log" &
   xvfb_pid=$!
   local number
   read -r number < "$fifo"
   rm -f "$fifo"
   export DISPLAY=:$number
+}
+
+# Ends the X server; if it had ended by itself, says so with the end of what it said.
+stop_xvfb() {
+  [[ -n "${xvfb_pid:-}" ]] || return 0
+  if ! kill "$xvfb_pid" 2>/dev/null; then
+    echo "the X server $DISPLAY ended under the test; the end of its output:" >&2
+    tail -10 "$xvfb_log" >&2
+  fi
+  rm -f "$xvfb_log"
+  xvfb_pid=
 }

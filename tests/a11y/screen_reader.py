@@ -19,7 +19,7 @@ def check(condition, message):
         print("FAIL: " + message)
 
 
-def wait_until(condition, seconds=10.0):
+def wait_until(condition, seconds=30.0):
     """Runs the event loop until the condition holds or the deadline passes."""
     context = GLib.MainContext.default()
     end = time.monotonic() + seconds

@@ -9,7 +9,7 @@ program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../xvfb.sh"
 start_xvfb
-trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+trap stop_xvfb EXIT
 # Qt turns its AT-SPI bridge on when the session says a screen reader runs; here it is told so.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 dbus-run-session -- bash -c '

@@ -50,15 +50,9 @@ TEST(FocusTest, TheFocusedControlHasTheFocusAgainWhenTheWindowIsActivatedAgain) 
   for (int round = 0; round < 2; ++round) {
     other.TakeFocus();
     app.Focus();  // back, as a click on the window's title brings it
-    // The radio group's arrow: the other button, if the group has the focus. Wine without a
-    // window manager may still be finishing the activation when the first key comes, and that
-    // key then reaches no control: one more try after a pause, never two keys at once (a
-    // second arrow would switch back).
+    // The radio group's arrow: the other button, if the group has the focus.
     const int palette = round == 0 ? 0 : 1;
     app.Key("Down");
-    if (!WaitUntil([&] { return ShowsPalette(app, palette); }, 2000ms)) {
-      app.Key("Down");
-    }
     EXPECT_TRUE(WaitUntil([&] { return ShowsPalette(app, palette); }))
         << "round " << round << ": the arrow key did not reach the radio group";
   }

@@ -11,6 +11,8 @@
 // Without --hueplate-command the HUEPLATE_COMMAND environment variable names the program.
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <string>
 #include <string_view>
 
 #include "tests/e2e/x11_session.h"
@@ -32,6 +34,18 @@ constexpr CommandOption kCommandOptions[] = {
     {"--hueplate-window-manager=", &e2e::TargetProgram::window_manager},
 };
 
+// A test whose X server ended under it says so, with the server's last words.
+class XServerWatch : public testing::EmptyTestEventListener {
+  void OnTestEnd(const testing::TestInfo& /*test*/) override {
+    if (e2e::XServer* server = e2e::XServer::Started()) {
+      const std::string obituary = server->Obituary();
+      if (!obituary.empty()) {
+        std::cerr << obituary;
+      }
+    }
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,5 +64,6 @@ int main(int argc, char** argv) {
       target.wine = true;
     }
   }
+  testing::UnitTest::GetInstance()->listeners().Append(new XServerWatch);  // gtest owns it
   return RUN_ALL_TESTS();
 }

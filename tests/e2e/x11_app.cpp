@@ -100,7 +100,7 @@ long ResidentKilobytesOf(pid_t pid) {
 App::App(const std::string& other_command) {
   XServer::Get();
   pid_ = Spawn(other_command.empty() ? Command() : other_command);
-  if (!WaitUntil([this] { return (window_ = FindViewableWindow("Hueplate")) != 0; }, 15000ms)) {
+  if (!WaitUntil([this] { return (window_ = FindViewableWindow("Hueplate")) != 0; })) {
     throw std::runtime_error("the window did not appear");
   }
   Locate();

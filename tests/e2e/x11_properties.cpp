@@ -107,13 +107,21 @@ bool HasInputFocus(XWindow window) {
   return focus == window;
 }
 
-// A window manager is asked, as a taskbar asks it; without one the window gets the focus.
-// Either way the keyboard focus is in the window when this returns.
+// A window manager is asked, as a taskbar asks it; without one the harness does what a window
+// manager does: it sets the focus and, to a window that takes part in it (ICCCM's
+// WM_TAKE_FOCUS), also says so. Wine needs the latter: once it has seen its window lose the
+// focus to another program, a bare focus change does not make the window active again, and the
+// keys typed next reach no control. Either way the keyboard focus is in the window when this
+// returns.
 void ActivateWindow(XWindow window) {
   if (HasWindowManager()) {
     AskWindowManager(window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0, 0, 0});  // 2: a pager
   } else {
     XSetInputFocus(D(), window, RevertToParent, CurrentTime);
+    if (HasAtom(CardinalProperty(window, "WM_PROTOCOLS"), "WM_TAKE_FOCUS")) {
+      SendClientMessage(D(), window, NoEventMask, window, "WM_PROTOCOLS",
+                        {AtomNamed("WM_TAKE_FOCUS"), CurrentTime, 0, 0, 0});
+    }
     XSync(D(), False);
   }
   if (!WaitUntil([&] { return HasInputFocus(window); })) {

@@ -7,10 +7,13 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/x11_internal.h"
 #include "tests/e2e/x11_session.h"
@@ -95,22 +98,30 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   return true;
 }
 
+namespace {
+XServer* started = nullptr;
+}  // namespace
+
 XServer& XServer::Get() {
   static XServer server;
+  started = &server;
   return server;
 }
+
+XServer* XServer::Started() { return started; }
 
 XServer::XServer() {
   int fds[2];
   if (pipe(fds) != 0) {
     throw std::runtime_error("pipe failed");
   }
+  log_ = "/tmp/hueplate-xvfb-" + std::to_string(getpid()) + ".log";
   pid_ = fork();
   if (pid_ == 0) {
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDERR_FILENO);
+    const int log = open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(log, STDERR_FILENO);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
            "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
@@ -160,8 +171,7 @@ void XServer::StartWindowManager() {
         return XGetSelectionOwner(display_, selection) != 0 && check.size() == 1 &&
                Cardinals(display_, static_cast<Window>(check[0]), "_NET_SUPPORTING_WM_CHECK") ==
                    check;
-      },
-      15000ms);
+      });
   if (!managing) {
     throw std::runtime_error("the window manager did not start: " + Target().window_manager);
   }
@@ -218,11 +228,35 @@ void XServer::WaitForWindowManager() {
 
 void XServer::Kill() {
   display_ = nullptr;  // the connection dies with the server; closing it would end this process
+  started = nullptr;   // ended on purpose: nothing to report
   if (pid_ > 0) {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
   }
+}
+
+std::string XServer::Obituary() {
+  int status = 0;
+  if (pid_ <= 0 || waitpid(pid_, &status, WNOHANG) != pid_) {
+    return {};
+  }
+  pid_ = -1;
+  display_ = nullptr;  // its connection is gone with it
+  std::string text = "the X server " + name_ + " ended under the test (" +
+                     (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                          : "status " + std::to_string(WEXITSTATUS(status))) +
+                     "); the end of its output:\n";
+  std::ifstream log(log_);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) {
+    lines.push_back(line);
+  }
+  const std::size_t first = lines.size() > 10 ? lines.size() - 10 : 0;
+  for (std::size_t i = first; i < lines.size(); ++i) {
+    text.append("  ").append(lines[i]).append("\n");
+  }
+  return text;
 }
 
 XServer::~XServer() {
@@ -234,6 +268,7 @@ XServer::~XServer() {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }
+  std::remove(log_.c_str());
 }
 
 Shot::Shot(int x, int y, int width, int height) : x_(x), y_(y), width_(width), height_(height) {

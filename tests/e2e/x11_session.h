@@ -45,8 +45,11 @@ struct TargetProgram {
 TargetProgram& Target();
 bool HasWindowManager();  // the tests run under a window manager
 
-// Polls `condition` until it holds or the deadline passes.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = 5000ms);
+// Polls `condition` until it holds or the deadline passes. The default only bounds how long a
+// test may wait for what must come: it costs nothing when the condition holds early, and a
+// machine busy with the rest of the suite may take its time. A promise of the program (an
+// answer within so long) passes its own deadline.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = 30000ms);
 
 // The X server of this test process, started on first use with a free display number.
 class XServer {
@@ -55,6 +58,10 @@ class XServer {
   XDisplay* display() const { return display_; }
   // Kills the X server, as a crash of it would; this test process has none afterwards.
   void Kill();
+  // When the server has ended without this process ending it: how, and the last of what it
+  // said; empty while it runs.
+  std::string Obituary();
+  static XServer* Started();  // the server, once this process has started it
   const std::string& name() const { return name_; }
   // Returns once the window manager, if there is one, has handled every event so far.
   void WaitForWindowManager();
@@ -64,6 +71,7 @@ class XServer {
   XServer();
   void StartWindowManager();
   pid_t pid_ = -1;
+  std::string log_;  // what the server writes on its error output
   pid_t window_manager_ = -1;
   unsigned long probe_ = 0;  // the harness's own window, under a window manager
   std::string name_;

@@ -91,7 +91,7 @@ remove_root() {
 # end, then the unpacked root goes. Set as the test's EXIT trap.
 end_test() {
   [[ -n "${in_root_pid:-}" ]] && kill -- -"$in_root_pid" 2>/dev/null || true
-  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   wait 2>/dev/null || true
   [[ -z "${root:-}" ]] || remove_root "$root"
 }
