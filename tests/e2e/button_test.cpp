@@ -71,7 +71,16 @@ class ButtonTest : public ::testing::Test {
   void PressAt(int x, int y, int button = 1) { app_.Press(kClipX + x, kClipY + y, button); }
   void MoveTo(int x, int y) { app_.MoveTo(kClipX + x, kClipY + y); }
   // Waits until the program has handled every input so far: the c key it is sent copies.
+  // Under Wine a copy reaches X only once Wine's clipboard bridge is up, which it shows in no
+  // other way, and text put on the X clipboard now could come back over the copy when the
+  // bridge takes it in late; so there c is typed until its code arrives on the clipboard of the
+  // test's fresh session, which held nothing before.
   void Settle() {
+    if (Target().wine) {
+      app_.Focus();
+      ASSERT_TRUE(TypeCUntilTheFirstCodeArrives(app_, 30000ms));
+      return;
+    }
     ASSERT_TRUE(PutOnSelection("before"));
     app_.Focus();
     app_.Type("c");

@@ -245,14 +245,27 @@ std::pair<int, int> App::Size() const {
   return {attributes.width, attributes.height};
 }
 
+// Each of these returns once the window manager, if any, and the program have taken the
+// change: a change made before they have seen the one before it can reach them in another
+// order (Wine then may leave the window shown but never drawn again).
+void App::Settled(const std::function<bool()>& shown) const {
+  if (!WaitUntil(shown)) {
+    throw std::runtime_error("the window did not change as asked");
+  }
+  XServer::Get().WaitForWindowManager();
+  Ping();
+}
+
 void App::Unmap() const {
   XUnmapWindow(D(), window_);
   XSync(D(), False);
+  Settled([this] { return !Viewable(); });
 }
 
 void App::Map() const {
   XMapWindow(D(), window_);
   XSync(D(), False);
+  Settled([this] { return Viewable(); });
 }
 
 bool App::Viewable() const {
@@ -282,21 +295,26 @@ void SetWmState(Window window, long state) {
 void App::Minimise() const {
   if (HasWindowManager()) {
     AskWindowManager(window_, "WM_CHANGE_STATE", {IconicState, 0, 0, 0, 0});
-    return;
+  } else {
+    SetWmState(window_, IconicState);
+    XUnmapWindow(D(), window_);
+    XSync(D(), False);
   }
-  SetWmState(window_, IconicState);
-  XUnmapWindow(D(), window_);
-  XSync(D(), False);
+  Settled([this] {
+    const std::vector<long> state = CardinalProperty(window_, "WM_STATE");
+    return !state.empty() && state[0] == IconicState && !Viewable();
+  });
 }
 
 void App::Restore() const {
   if (HasWindowManager()) {
     ActivateWindow(window_);
-    return;
+  } else {
+    XMapWindow(D(), window_);
+    SetWmState(window_, NormalState);
+    XSync(D(), False);
   }
-  XMapWindow(D(), window_);
-  SetWmState(window_, NormalState);
-  XSync(D(), False);
+  Settled([this] { return Viewable(); });
 }
 
 void App::Close() const {

@@ -132,7 +132,8 @@ class App {
   void KeyWith(const char* modifier, const char* keysym) const;  // e.g. "Alt_L", "c"
   void Type(const std::string& text) const;                      // characters of "0-9a-zA-Z"
 
-  // The window's size, and taking it off the screen and back as another client may.
+  // The window's size, and taking it off the screen and back as another client may; each
+  // returns once the window is so and the program has been told.
   std::pair<int, int> Size() const;
   void Unmap() const;
   void Map() const;
@@ -154,6 +155,7 @@ class App {
 
  private:
   void Locate() const;
+  void Settled(const std::function<bool()>& shown) const;
 
   pid_t pid_ = -1;
   XWindow window_ = 0;
