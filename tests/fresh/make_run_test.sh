@@ -16,7 +16,8 @@ start_xvfb
 started=$SECONDS
 log=$root/make-run.log
 set -m  # the command gets a process group of its own, to end it with everything it started
-in_root "$root" "cd /hueplate && make run" >"$log" 2>&1 &
+# JOBS, when the test runner sets it, keeps the build to the processors the test was given.
+in_root "$root" "cd /hueplate && make run JOBS=${JOBS:-\$(nproc)}" >"$log" 2>&1 &
 in_root_pid=$!
 set +m
 if ! window=$(wait_for_window Hueplate 900 "$in_root_pid"); then
