@@ -113,8 +113,7 @@ bool WellFormed(xcb_connection_t* connection, const xcb_selection_request_event_
                                     XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxItems);
   }
 
-  const auto owner =
-      OwnReply(xcb_get_selection_owner_reply(connection, owner_cookie, nullptr));
+  const auto owner = OwnReply(xcb_get_selection_owner_reply(connection, owner_cookie, nullptr));
   const bool requestor_exists = WindowExists(connection, requestor_cookie);
   const bool atoms_exist = AtomsExist(connection, atoms, known);
   const std::vector<xcb_atom_t> pairs =
@@ -144,8 +143,8 @@ void Refuse(xcb_connection_t* connection, const xcb_selection_request_event_t& r
   std::array<char, 32> padded{};
   static_assert(sizeof notify <= padded.size());
   std::memcpy(padded.data(), &notify, sizeof notify);
-  const xcb_void_cookie_t sent = xcb_send_event_checked(
-      connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, padded.data());
+  const xcb_void_cookie_t sent = xcb_send_event_checked(connection, 0, request.requestor,
+                                                        XCB_EVENT_MASK_NO_EVENT, padded.data());
   xcb_discard_reply(connection, sent.sequence);
   xcb_flush(connection);
 }

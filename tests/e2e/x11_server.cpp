@@ -164,14 +164,12 @@ XServer::XServer() {
 void XServer::StartWindowManager() {
   window_manager_ = Spawn(Target().window_manager);
   const Atom selection = XInternAtom(display_, "WM_S0", False);
-  const bool managing = WaitUntil(
-      [&] {
-        const std::vector<long> check =
-            Cardinals(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK");
-        return XGetSelectionOwner(display_, selection) != 0 && check.size() == 1 &&
-               Cardinals(display_, static_cast<Window>(check[0]), "_NET_SUPPORTING_WM_CHECK") ==
-                   check;
-      });
+  const bool managing = WaitUntil([&] {
+    const std::vector<long> check =
+        Cardinals(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK");
+    return XGetSelectionOwner(display_, selection) != 0 && check.size() == 1 &&
+           Cardinals(display_, static_cast<Window>(check[0]), "_NET_SUPPORTING_WM_CHECK") == check;
+  });
   if (!managing) {
     throw std::runtime_error("the window manager did not start: " + Target().window_manager);
   }

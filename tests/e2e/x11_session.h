@@ -49,7 +49,8 @@ bool HasWindowManager();  // the tests run under a window manager
 // test may wait for what must come: it costs nothing when the condition holds early, and a
 // machine busy with the rest of the suite may take its time. A promise of the program (an
 // answer within so long) passes its own deadline.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = 30000ms);
+bool WaitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds deadline = 30000ms);
 
 // The X server of this test process, started on first use with a free display number.
 class XServer {
