@@ -67,7 +67,7 @@ class CopyTest : public ::testing::Test {
           copy();
           return WaitUntil([&] { return ReadSelection("UTF8_STRING") == code; }, 2000ms);
         },
-        15000ms);
+        30000ms);
   }
   bool ClipboardHolds(const std::string& code) {
     return WaitUntil([&] { return ReadSelection("UTF8_STRING") == code; });

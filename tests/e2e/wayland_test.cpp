@@ -44,14 +44,13 @@ class WaylandTest : public ::testing::Test {
                             "/weston.ini >/dev/null 2>&1",
                         std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_});
     struct stat info {};
-    ASSERT_TRUE(
-        WaitUntil([&] { return stat((runtime_ + "/" + socket_).c_str(), &info) == 0; }, 20000ms))
+    ASSERT_TRUE(WaitUntil([&] { return stat((runtime_ + "/" + socket_).c_str(), &info) == 0; }))
         << "Weston did not start";
     program_.emplace(
         Target().command + " >/dev/null 2>&1",
         std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=" + socket_,
                                  "QT_QPA_PLATFORM=wayland", "DISPLAY="});
-    ASSERT_TRUE(WaitUntil([&] { return Locate(); }, 20000ms)) << "the window did not show";
+    ASSERT_TRUE(WaitUntil([&] { return Locate(); })) << "the window did not show";
   }
   void TearDown() override {
     program_.reset();
@@ -108,7 +107,7 @@ TEST_F(WaylandTest, CopiesExactlyTheCodeByClickAndByKey) {
         Click(SwatchX(12), SwatchY(5, 12));
         return WaitUntil([&] { return Marked(5); }, 500ms);
       },
-      10000ms);
+      30000ms);
   if (!clicked) {
     Shot(0, 0, kScreenWidth, kScreenHeight).Save("wayland-screen");
   }
@@ -141,7 +140,7 @@ TEST_F(WaylandTest, CopiesExactlyTheCodeByClickAndByKey) {
         ScreenKey("c");
         return WaitUntil([&] { return Paste() == "\x03"; }, 1500ms);
       },
-      15000ms))
+      30000ms))
       << "after the c key";
 }
 

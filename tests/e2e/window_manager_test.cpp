@@ -106,9 +106,14 @@ TEST_F(WindowManagerTest, HasTheKeyboardFocusWhenItAppearsSoCCopiesAtOnce) {
   ASSERT_TRUE(WaitUntil([&] { return HasInputFocus(app_.window()); }))
       << "the window appeared without the focus";
   ASSERT_TRUE(PutOnSelection("before"));
-  // Under Wine the first copies may come before its clipboard bridge is up: c again until one
-  // arrives. No click and no activation from here on.
-  EXPECT_TRUE(TypeCUntilTheFirstCodeArrives(app_, Target().wine ? 30000ms : 1000ms));
+  // No click and no activation from here on. Under Wine the first copies may come before its
+  // clipboard bridge is up: c again until one arrives. Elsewhere the one c must copy.
+  if (Target().wine) {
+    EXPECT_TRUE(TypeCUntilTheFirstCodeArrives(app_, 30000ms));
+  } else {
+    app_.Type("c");
+    EXPECT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x01"; }));
+  }
 }
 
 TEST_F(WindowManagerTest, TheCloseButtonEndsTheProgram) {
