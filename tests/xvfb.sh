@@ -1,6 +1,7 @@
 # Shared by the shell tests: a private X server. Sourced, not run.
+source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
-# Starts Xvfb on a free display number; sets DISPLAY, xvfb_pid and xvfb_log.
+# Starts Xvfb on a free display number; sets DISPLAY, xvfb_pid, xvfb_start and xvfb_log.
 # -noreset: without it the server starts afresh whenever its last client leaves, and a client
 # that connects meanwhile (a program started right after a helper that looked at the screen)
 # is refused or cut off.
@@ -14,13 +15,16 @@ start_xvfb() {
   local number
   read -r number < "$fifo"
   rm -f "$fifo"
+  xvfb_start=$(started_at "$xvfb_pid")
   export DISPLAY=:$number
 }
 
 # Ends the X server; if it had ended by itself, says so with the end of what it said.
 stop_xvfb() {
   [[ -n "${xvfb_pid:-}" ]] || return 0
-  if ! kill "$xvfb_pid" 2>/dev/null; then
+  if is_own "$xvfb_pid" "$xvfb_start"; then
+    kill "$xvfb_pid"
+  else
     echo "the X server $DISPLAY ended under the test; the end of its output:" >&2
     tail -10 "$xvfb_log" >&2
   fi

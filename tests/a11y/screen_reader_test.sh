@@ -13,11 +13,18 @@ trap stop_xvfb EXIT
 # Qt turns its AT-SPI bridge on when the session says a screen reader runs; here it is told so.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 dbus-run-session -- bash -c '
+  source "$2/../processes.sh"
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   "$1" &
   program=$!
+  program_start=$(started_at $program)
   status=0
   /usr/bin/python3 "$2/screen_reader.py" || status=$?
-  kill $program 2>/dev/null || true
+  if is_own $program "$program_start"; then
+    kill $program
+  else
+    echo "the program ended before the screen reader was done" >&2
+    status=1
+  fi
   wait $program 2>/dev/null || true
   exit $status' screen-reader "$program" "$here" 2> >(grep -v "^dbus-daemon" >&2)

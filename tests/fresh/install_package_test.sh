@@ -26,8 +26,9 @@ start_xvfb
 set -m
 in_root "$root" "exec /usr/bin/hueplate" >"$root/tmp/program.log" 2>&1 &
 in_root_pid=$!
+in_root_start=$(started_at "$in_root_pid")
 set +m
-window=$(wait_for_window Hueplate 60 "$in_root_pid") || { cat "$root/tmp/program.log"; fail "no window"; }
+window=$(wait_for_window Hueplate 60) || { cat "$root/tmp/program.log"; fail "no window"; }
 # The window has the focus when it appears; the key c copies the first swatch's code.
 xdotool windowfocus --sync "$window" key c
 copied=
@@ -39,8 +40,7 @@ while ((SECONDS < end)); do
 done
 [[ "$copied" == "01" ]] || fail "the clipboard holds '$copied', not the one byte 01"
 echo "copied exactly 01"
-kill -- -"$in_root_pid"
-in_root_pid=
+stop_in_root
 
 in_root "$root" "DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq hueplate >/dev/null"
 left=0

@@ -19,8 +19,9 @@ set -m  # the command gets a process group of its own, to end it with everything
 # JOBS, when the test runner sets it, keeps the build to the processors the test was given.
 in_root "$root" "cd /hueplate && make run JOBS=${JOBS:-\$(nproc)}" >"$log" 2>&1 &
 in_root_pid=$!
+in_root_start=$(started_at "$in_root_pid")
 set +m
-if ! window=$(wait_for_window Hueplate 900 "$in_root_pid"); then
+if ! window=$(wait_for_window Hueplate 900); then
   echo "FAIL: no window titled Hueplate after $((SECONDS - started)) s; the end of make run's output:"
   tail -30 "$log"
   exit 1

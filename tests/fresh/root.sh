@@ -87,23 +87,32 @@ remove_root() {
   rm -rf "$root"
 }
 
-# The end of a test: its process group in the root (`in_root_pid`, if any) and its X server
-# end, then the unpacked root goes. Set as the test's EXIT trap.
+# Ends the process group in the root that `in_root_pid` (started at `in_root_start`) leads, if
+# it still runs.
+stop_in_root() {
+  if is_own "${in_root_pid:-}" "${in_root_start:-}"; then
+    kill -- -"$in_root_pid" 2>/dev/null || true
+  fi
+  in_root_pid=
+}
+
+# The end of a test: its process group in the root (if any) and its X server end, then the
+# unpacked root goes. Set as the test's EXIT trap.
 end_test() {
-  [[ -n "${in_root_pid:-}" ]] && kill -- -"$in_root_pid" 2>/dev/null || true
+  stop_in_root
   stop_xvfb
   wait 2>/dev/null || true
   [[ -z "${root:-}" ]] || remove_root "$root"
 }
 
 # Waits until a window with exactly this title is mapped, at most `seconds`, and while the
-# process `pid` (if given) runs; prints the window's id.
+# process group in the root runs (if there is one); prints the window's id.
 wait_for_window() {
-  local title=$1 seconds=$2 pid=${3:-}
+  local title=$1 seconds=$2
   local end=$((SECONDS + seconds))
   local id
   while ((SECONDS < end)); do
-    [[ -z "$pid" ]] || kill -0 "$pid" 2>/dev/null || return 1
+    [[ -z "${in_root_pid:-}" ]] || is_own "$in_root_pid" "${in_root_start:-}" || return 1
     id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1 || true)
     if [[ -n "$id" ]]; then
       echo "$id"
