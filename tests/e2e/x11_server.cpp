@@ -139,8 +139,14 @@ XServer::XServer() {
   name_ = ":" + number;
   setenv("DISPLAY", name_.c_str(), 1);
   // What the programs started by this test process share, and no other test process: the
-  // X server, and (for Windows programs) a Wine prefix of their own, named by this.
-  setenv("HUEPLATE_TEST_SESSION", std::to_string(getpid()).c_str(), 1);
+  // X server, and (for Windows programs) a Wine prefix of their own, named by this. The
+  // process id alone would not do: ids come round again within one run of the suite, and a
+  // later test would find an earlier one's prefix.
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  const std::string session =
+      std::to_string(getpid()) + "-" +
+      std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+  setenv("HUEPLATE_TEST_SESSION", session.c_str(), 1);
   display_ = XOpenDisplay(name_.c_str());
   if (display_ == nullptr) {
     throw std::runtime_error("cannot open " + name_);
