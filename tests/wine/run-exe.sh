@@ -1,8 +1,8 @@
 #!/bin/sh
 # Starts a Windows program under Wine for the end-to-end tests:
 #   run-exe.sh ROOT PROGRAM.exe [ARGUMENTS...]
-# Each test process (HUEPLATE_TEST_SESSION, set by the tests, unique) gets its own Wine prefix, copied
-# from the prepared ROOT/template, so tests share neither a Wine server nor a clipboard, nor a
+# Each test process (HUEPLATE_TEST_SESSION, unique, set by the tests) gets its own Wine prefix,
+# copied from the prepared ROOT/template, so tests share neither a Wine server nor a clipboard, nor a
 # Wine desktop still bound to an X server that an earlier test has shut down.
 # With HUEPLATE_WINE_DPI set (120, 144, ...) the prefix's screen has that many dots per inch.
 set -e
