@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +27,6 @@ namespace {
 
 // Windows may vanish while the tree is read; that is no failure of the test.
 int IgnoreXErrors(Display* /*display*/, XErrorEvent* /*event*/) { return 0; }
-
-void SleepBriefly() { std::this_thread::sleep_for(10ms); }
 
 }  // namespace
 
@@ -87,13 +86,18 @@ Rgb FromColorValue(unsigned value) {
 
 Rgb Inverse(const Rgb& c) { return {255 - c.r, 255 - c.g, 255 - c.b}; }
 
+// Polls often at first, when most conditions come, then every 50 ms: many conditions start
+// processes (xclip reads the clipboard), and a test that waits long should not keep the
+// machine busy with them.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
   const auto end = std::chrono::steady_clock::now() + deadline;
+  std::chrono::milliseconds pause = 5ms;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) {
       return false;
     }
-    SleepBriefly();
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }
   return true;
 }
