@@ -125,6 +125,9 @@ XServer::XServer() {
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
     const int log = open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // Its output (and that of the keymap compilers it starts) goes to the log, so that
+    // nothing it leaves behind keeps the test runner waiting for the test's output to end.
+    dup2(log, STDOUT_FILENO);
     dup2(log, STDERR_FILENO);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
            "tcp", "-noreset", static_cast<char*>(nullptr));
@@ -267,14 +270,18 @@ std::string XServer::Obituary() {
   return text;
 }
 
+// The connection is left to go with this process: closing it first would wait on the server,
+// and nothing at the end of a test may wait without a bound.
 XServer::~XServer() {
   Reap(window_manager_);
-  if (display_ != nullptr) {
-    XCloseDisplay(display_);
-  }
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    if (!WaitUntil([this] { return waitpid(pid_, nullptr, WNOHANG) == pid_; }, 5000ms)) {
+      std::fprintf(stderr, "the X server %s did not end within 5 s of SIGTERM; killed\n",
+                   name_.c_str());
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
   }
   std::remove(log_.c_str());
 }
