@@ -273,6 +273,10 @@ std::string XServer::Obituary() {
 // The connection is left to go with this process: closing it first would wait on the server,
 // and nothing at the end of a test may wait without a bound.
 XServer::~XServer() {
+  // The Windows programs first, with their Wine server, which would outlive the test.
+  if (!Target().wine_end.empty() && std::system(Target().wine_end.c_str()) != 0) {
+    std::fprintf(stderr, "could not end the Wine session: %s\n", Target().wine_end.c_str());
+  }
   Reap(window_manager_);
   if (pid_ > 0) {
     kill(pid_, SIGTERM);

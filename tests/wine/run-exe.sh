@@ -5,9 +5,19 @@
 # copied from the prepared ROOT/template, so tests share neither a Wine server nor a clipboard, nor a
 # Wine desktop still bound to an X server that an earlier test has shut down.
 # With HUEPLATE_WINE_DPI set (120, 144, ...) the prefix's screen has that many dots per inch.
+#   run-exe.sh ROOT --end-session
+# ends the Wine servers of this test process's prefixes, and every Windows process they hold:
+# a server must not outlive its test (a prefix folder removed later may have its number, by
+# which Wine finds a prefix's server, taken by a new one).
 set -e
 root=$1
 exe=$2
+if [ "$exe" = --end-session ]; then
+  for prefix in "$root"/session-"${HUEPLATE_TEST_SESSION:-0}"-dpi*; do
+    [ -d "$prefix" ] && WINEPREFIX="$prefix" timeout 10 wineserver -k >/dev/null 2>&1
+  done
+  exit 0
+fi
 # A copy of the template: Wine's DLL folders (hundreds of megabytes, only read) as hard links,
 # everything else (the registry, which Wine rewrites in place) as real copies.
 copy_prefix() {
