@@ -80,10 +80,29 @@ bool SamePicture(const Shot& before, const App& app) {
   return true;
 }
 
+// Whether both radio buttons' indicators look otherwise than in `start`: both have been drawn
+// again since. The platform draws them when it gets round to it, which under Wine may be well
+// after the program has drawn the new palette.
+bool IndicatorsRedrawn(const Shot& start, const App& app) {
+  const Shot now = app.Grab();
+  bool changed[2] = {false, false};
+  for (int y = 16; y < 65; ++y) {
+    for (int x = 56; x < 72; ++x) {
+      if (now.At(app.left() + x, app.top() + y) != start.At(app.left() + x, app.top() + y)) {
+        changed[y < 40 ? 0 : 1] = true;
+      }
+    }
+  }
+  return changed[0] && changed[1];
+}
+
 TEST_F(WindowManagerTest, MinimiseAndRestoreGiveBackThePictureAndTheFocus) {
+  const Shot start = app_.Grab();
   app_.Click(SwatchX(12), SwatchY(5, 12));
   app_.Click(kOptionX, kOptionY[1]);  // the trigger palette; its radio button has the focus
   ASSERT_TRUE(WaitUntil([&] { return Marked(app_, 5) && ShowsPalette(app_, 1); }));
+  ASSERT_TRUE(WaitUntil([&] { return IndicatorsRedrawn(start, app_); }))
+      << "the radio buttons were not drawn again";
   const Shot before = app_.Grab();
   before.Save("wm-before-minimise");
 
