@@ -86,10 +86,11 @@ bool SamePicture(const Shot& before, const App& app) {
 bool IndicatorsRedrawn(const Shot& start, const App& app) {
   const Shot now = app.Grab();
   bool changed[2] = {false, false};
-  for (int y = 16; y < 65; ++y) {
-    for (int x = 56; x < 72; ++x) {
-      if (now.At(app.left() + x, app.top() + y) != start.At(app.left() + x, app.top() + y)) {
-        changed[y < 40 ? 0 : 1] = true;
+  for (int y = 0; y < 264; ++y) {
+    for (int x = 0; x < 220; ++x) {
+      if (InIndicator(x, y) &&
+          now.At(app.left() + x, app.top() + y) != start.At(app.left() + x, app.top() + y)) {
+        changed[y < kOptionY[1] - 12 ? 0 : 1] = true;
       }
     }
   }

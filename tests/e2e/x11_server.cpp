@@ -239,7 +239,6 @@ void XServer::WaitForWindowManager() {
 
 void XServer::Kill() {
   display_ = nullptr;  // the connection dies with the server; closing it would end this process
-  started = nullptr;   // ended on purpose: nothing to report
   if (pid_ > 0) {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);

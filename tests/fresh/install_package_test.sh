@@ -23,11 +23,7 @@ in_root "$root" "dpkg -L hueplate" > "$root/tmp/files"
 grep -qx /usr/bin/hueplate "$root/tmp/files" || fail "the package has no /usr/bin/hueplate"
 
 start_xvfb
-set -m
-in_root "$root" "exec /usr/bin/hueplate" >"$root/tmp/program.log" 2>&1 &
-in_root_pid=$!
-in_root_start=$(started_at "$in_root_pid")
-set +m
+start_in_root "$root" "exec /usr/bin/hueplate" "$root/tmp/program.log"
 window=$(wait_for_window Hueplate 60) || { cat "$root/tmp/program.log"; fail "no window"; }
 # The window has the focus when it appears; the key c copies the first swatch's code.
 xdotool windowfocus --sync "$window" key c

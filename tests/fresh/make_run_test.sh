@@ -15,12 +15,8 @@ git clone --quiet "$repository" "$root/hueplate"
 start_xvfb
 started=$SECONDS
 log=$root/make-run.log
-set -m  # the command gets a process group of its own, to end it with everything it started
 # JOBS, when the test runner sets it, keeps the build to the processors the test was given.
-in_root "$root" "cd /hueplate && make run JOBS=${JOBS:-\$(nproc)}" >"$log" 2>&1 &
-in_root_pid=$!
-in_root_start=$(started_at "$in_root_pid")
-set +m
+start_in_root "$root" "cd /hueplate && make run JOBS=${JOBS:-\$(nproc)}" "$log"
 if ! window=$(wait_for_window Hueplate 900); then
   echo "FAIL: no window titled Hueplate after $((SECONDS - started)) s; the end of make run's output:"
   tail -30 "$log"

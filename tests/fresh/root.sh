@@ -87,6 +87,17 @@ remove_root() {
   rm -rf "$root"
 }
 
+# Starts a shell command in the root in the background, in a process group of its own, with
+# its output in LOG; sets `in_root_pid` and `in_root_start`.
+start_in_root() {
+  local root=$1 command=$2 log=$3
+  set -m
+  in_root "$root" "$command" >"$log" 2>&1 &
+  in_root_pid=$!
+  set +m
+  in_root_start=$(started_at "$in_root_pid")
+}
+
 # Ends the process group in the root that `in_root_pid` (started at `in_root_start`) leads, if
 # it still runs.
 stop_in_root() {
