@@ -14,7 +14,8 @@ root=$1
 exe=$2
 if [ "$exe" = --end-session ]; then
   for prefix in "$root"/session-"${HUEPLATE_TEST_SESSION:-0}"-dpi*; do
-    [ -d "$prefix" ] && WINEPREFIX="$prefix" timeout 10 wineserver -k >/dev/null 2>&1
+    # No server left (it ended on its own): nothing to do.
+    [ ! -d "$prefix" ] || WINEPREFIX="$prefix" timeout 10 wineserver -k >/dev/null 2>&1 || true
   done
   exit 0
 fi
