@@ -79,6 +79,37 @@ Window FindTitled(Window parent_window, const std::string& title, int depth) {
   return found;
 }
 
+// The named windows down to `depth` levels under `parent_window`, with their map state, one a
+// line: what a test that did not find its window saw instead.
+void DescribeTree(Window parent_window, int depth, std::string& text) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(D(), parent_window, &root, &parent, &children, &count) == 0) {
+    return;
+  }
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(D(), children[i], &attributes) == 0) {
+      continue;
+    }
+    const std::string name = TextProperty(children[i], "WM_NAME");
+    if (!name.empty()) {
+      static constexpr std::array<const char*, 3> kStates = {"unmapped", "unviewable", "viewable"};
+      text.append("  \"").append(name).append("\" ").append(kStates.at(attributes.map_state));
+      text.append(attributes.override_redirect != 0 ? " override-redirect" : "");
+      text.append(parent_window == root ? " on the root\n" : " in a frame\n");
+    }
+    if (depth > 0) {
+      DescribeTree(children[i], depth - 1, text);
+    }
+  }
+  if (children != nullptr) {
+    XFree(children);
+  }
+}
+
 }  // namespace
 
 // A child of the root, or under a window manager one inside its frame (a frame may nest the
@@ -101,9 +132,23 @@ App::App(const std::string& other_command) {
   XServer::Get();
   pid_ = Spawn(other_command.empty() ? Command() : other_command);
   if (!WaitUntil([this] { return (window_ = FindViewableWindow("Hueplate")) != 0; })) {
-    throw std::runtime_error("the window did not appear");
+    throw std::runtime_error("the window did not appear; " + WhatBecameOfIt());
   }
   Locate();
+}
+
+// Whether the program still runs, and the named windows on the screen.
+std::string App::WhatBecameOfIt() {
+  std::string text;
+  if (const std::optional<int> status = WaitForExit(0ms)) {
+    text = "the program ended with status " + std::to_string(*status);
+  } else {
+    text = "the program still runs";
+  }
+  std::string windows;
+  DescribeTree(DefaultRootWindow(D()), 2, windows);
+  return text +
+         (windows.empty() ? ", no named window on the screen" : "; the screen has:\n" + windows);
 }
 
 // Where the client area is on the screen now: a window manager may still move the frame

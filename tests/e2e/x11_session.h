@@ -157,6 +157,7 @@ class App {
 
  private:
   void Locate() const;
+  std::string WhatBecameOfIt();
   void Settled(const std::function<bool()>& shown) const;
 
   pid_t pid_ = -1;

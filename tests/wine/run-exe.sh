@@ -35,7 +35,9 @@ copy_prefix() {
 
 dpi=${HUEPLATE_WINE_DPI:-96}
 prefix=$root/session-${HUEPLATE_TEST_SESSION:-0}-dpi$dpi
-export WINEDEBUG="${HUEPLATE_WINEDEBUG:--all}"
+# Wine's own errors go with the test's output, to say why a program did not start or run;
+# its notes on what it does not implement would drown them.
+export WINEDEBUG="${HUEPLATE_WINEDEBUG:-fixme-all}"
 if [ ! -d "$prefix" ]; then
   copy_prefix "$root/template" "$prefix.$$"
   if [ "$dpi" != 96 ]; then
