@@ -10,15 +10,17 @@ if [ -f "$root/template/system.reg" ]; then
   exit 0
 fi
 rm -rf "$root/template.new"
+# Wine's loader without address randomization, as run-exe.sh starts it (see there).
+fixed_layout="setarch $(uname -m) -R"
 # No Mono or Gecko: the program needs neither, and their installers would ask.
 WINEPREFIX="$root/template.new" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-  DISPLAY= wineboot --init
+  DISPLAY= $fixed_layout wineboot --init
 # A program that crashes ends there, with no debugger waiting for a person.
 WINEPREFIX="$root/template.new" WINEDEBUG=-all DISPLAY= \
-  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /d 0 /f \
+  $fixed_layout wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /d 0 /f \
   >/dev/null 2>&1
 WINEPREFIX="$root/template.new" WINEDEBUG=-all DISPLAY= \
-  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f \
+  $fixed_layout wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f \
   >/dev/null 2>&1
 WINEPREFIX="$root/template.new" wineserver --wait
 mv "$root/template.new" "$root/template"

@@ -33,6 +33,13 @@ copy_prefix() {
   done
 }
 
+# Debian's Wine has no preloader to keep the addresses Windows programs expect free: the heap
+# of its loader starts at a random place, and about one start in a few thousand it covers the
+# page that Wine must map at 0x7ffe0000 ("failed to map the shared user data"), and the program
+# never starts. Without address randomization the heap starts right after the loader, clear of
+# it. (Wine maps the Windows program and its DLLs at addresses of its own either way.)
+fixed_layout="setarch $(uname -m) -R"
+
 dpi=${HUEPLATE_WINE_DPI:-96}
 prefix=$root/session-${HUEPLATE_TEST_SESSION:-0}-dpi$dpi
 # Wine's own errors go with the test's output, to say why a program did not start or run;
@@ -41,7 +48,7 @@ export WINEDEBUG="${HUEPLATE_WINEDEBUG:-fixme-all}"
 if [ ! -d "$prefix" ]; then
   copy_prefix "$root/template" "$prefix.$$"
   if [ "$dpi" != 96 ]; then
-    WINEPREFIX="$prefix.$$" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+    WINEPREFIX="$prefix.$$" $fixed_layout wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
       /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
     WINEPREFIX="$prefix.$$" wineserver --wait
   fi
@@ -52,4 +59,4 @@ export WINEPREFIX="$prefix"
 # output, it cannot keep the test runner waiting for that output to end.
 wineserver -p1 </dev/null >/dev/null 2>&1 || true  # already running: fine
 shift 2
-exec wine "$exe" "$@"
+exec $fixed_layout wine "$exe" "$@"
