@@ -3,8 +3,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "app/qt/qt_convert.h"
+#include "app/qt/qt_startup.h"
 
 namespace tk::qt {
 
@@ -32,8 +35,18 @@ void QtPixelPort::EnsureStore() {
   if (!store_.isNull() && store_.size() == device && ratio == ratio_) {
     return;
   }
+  // Made before the old one goes: a store that cannot be had while the program runs leaves
+  // the surface drawing on the one it has, at its scale.
+  QImage store(device, QImage::Format_RGB32);
+  if (store.isNull()) {
+    if (store_.isNull()) {
+      CannotStart("no memory for a drawing surface of " + std::to_string(device.width()) + "x" +
+                  std::to_string(device.height()) + " pixels");
+    }
+    return;
+  }
   ratio_ = ratio;
-  store_ = QImage(device, QImage::Format_RGB32);
+  store_ = std::move(store);
   store_.fill(Qt::black);
 }
 
@@ -111,6 +124,9 @@ void QtPixelPort::DrawText(int x, int y, std::string_view text, Color color) {
 
 void QtPixelPort::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
+  if (!painter.isActive()) {
+    return;
+  }
   PaintBorder(painter);
   const int b = BorderWidth();
   const PixelSize inner = InnerSize();

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -89,14 +90,58 @@ struct HeldMessage {
 };
 std::vector<HeldMessage> held;
 
+// Whether Qt's message says it could not reach the display server.
+bool NoConnection(const HeldMessage& message) {
+  return (message.category == "qt.qpa.xcb" &&
+          message.text.contains(QLatin1String("could not connect to display"))) ||
+         message.text.startsWith(QLatin1String("Failed to create wl_display"));
+}
+
+// Qt's reason for a start that failed, in one line: the first thing its platform code said
+// (what went wrong first; the rest follows from it), else the last thing said before the
+// failure, else the first line of `otherwise`.
+std::string ReasonOf(const QString& otherwise) {
+  const auto platform = std::find_if(held.begin(), held.end(), [](const HeldMessage& message) {
+    return message.category.startsWith("qt.qpa");
+  });
+  const QString& text = platform != held.end() ? platform->text
+                        : held.empty()         ? otherwise
+                                               : held.back().text;
+  return text.section(QLatin1Char('\n'), 0, 0).toStdString();
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type == QtFatalMsg) {
-    NoDisplay();  // Qt's only fatal end while it starts: no platform could be opened
+  if (type == QtFatalMsg) {  // Qt's only fatal end while it starts: no platform could be opened
+    if (std::any_of(held.begin(), held.end(), NoConnection)) {
+      NoDisplay();
+    }
+    CannotStart(ReasonOf(text));
   }
   held.push_back({type, QByteArray(context.category), text});
 }
 
+void PassOnHeldMessages() {
+  for (const HeldMessage& message : held) {
+    const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+    qt_message_output(message.type, context, message.text);
+  }
+  held.clear();
+}
+
+// Asked to make warnings fatal, Qt ends the program right after the handler has seen the first:
+// nothing may be held then.
+bool WarningsAreFatal() {
+  return qEnvironmentVariableIsSet("QT_FATAL_WARNINGS") ||
+         qEnvironmentVariableIsSet("QT_FATAL_CRITICALS");
+}
+
 }  // namespace
+
+void CannotStart(const std::string& reason) {
+  std::fprintf(stderr, "hueplate: cannot start: %s\n", reason.c_str());
+  std::fflush(stderr);
+  _exit(1);
+}
 
 std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
   // Output goes to a terminal or a log that may be gone; a write there must not end us.
@@ -104,14 +149,17 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
   if (WaylandAskedForButMissing()) {
     NoDisplay();
   }
-  const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
+  const QtMessageHandler previous =
+      WarningsAreFatal() ? nullptr : qInstallMessageHandler(HoldMessage);
   auto application = std::make_unique<QApplication>(argc, argv);
-  qInstallMessageHandler(previous);
-  for (const HeldMessage& message : held) {
-    const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
-    qt_message_output(message.type, context, message.text);
+  if (QGuiApplication::primaryScreen() == nullptr) {  // a platform with nothing to show on
+    CannotStart("the platform \"" + QGuiApplication::platformName().toStdString() +
+                "\" has no screen (" + ReasonOf(QStringLiteral("none was found")) + ")");
   }
-  held.clear();
+  if (!WarningsAreFatal()) {
+    qInstallMessageHandler(previous);
+    PassOnHeldMessages();
+  }
   // Outlives the application: the clipboard is handed to a clipboard manager as it goes.
   static SelectionRequestGuard guard;
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {

@@ -9,12 +9,16 @@
 #include <QStyleFactory>
 #include <QWindow>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 #include "app/keys.h"
 #include "app/qt/qt_convert.h"
 #include "app/qt/qt_form_widget.h"
 #include "app/qt/qt_group_radio.h"
 #include "app/qt/qt_signals.h"
+#include "app/qt/qt_startup.h"
 #include "app/qt/qt_x11_hints.h"
 
 namespace tk::qt {
@@ -237,12 +241,25 @@ void QtWindow::Start(EventSink& sink) {
       Redraw();
     }
   });
+  RefuseUndrawableScale();
   relay_.sink->Load();
   const int first = FirstFocusedControl(design_);
   if (first >= 0) {
     controls_.at(static_cast<std::size_t>(first))->widget->setFocus(Qt::OtherFocusReason);
   }
   form_->show();
+}
+
+// Qt draws a window through one image of all its device pixels, addressed with 32-bit offsets:
+// at a scale that makes it larger than that (QT_SCALE_FACTOR=110 on this window), drawing it
+// would crash, so the program says so and does not start.
+void QtWindow::RefuseUndrawableScale() const {
+  const qreal ratio = form_->devicePixelRatioF();
+  const qreal bytes = form_->width() * ratio * form_->height() * ratio * 4;
+  if (bytes > std::numeric_limits<std::int32_t>::max()) {
+    CannotStart("the screen's scale (" + QString::number(ratio).toStdString() +
+                ") makes the window too large to draw");
+  }
 }
 
 int QtWindow::Run(EventSink& sink) {

@@ -69,12 +69,12 @@ void Win32PixelPort::ReleaseStore() {
   }
 }
 
+// The new store is made before the old one goes: when the system cannot give one while the
+// program runs, the surface keeps the store and the scale it has and goes on drawing with them.
+// Only at the start, with no store yet, is that the end.
 void Win32PixelPort::SetScale(int dpi, HFONT font) {
+  const int old_dpi = dpi_;
   dpi_ = dpi;
-  SetWindowPos(hwnd_, nullptr, DeviceOfTwips(design_.left, dpi), DeviceOfTwips(design_.top, dpi),
-               Device(OuterSize().width), Device(OuterSize().height),
-               SWP_NOZORDER | SWP_NOACTIVATE);
-  ReleaseStore();
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = Device(InnerSize().width);
@@ -84,19 +84,38 @@ void Win32PixelPort::SetScale(int dpi, HFONT font) {
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   HDC screen = GetDC(hwnd_);
-  store_dc_ = CreateCompatibleDC(screen);
-  store_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP store = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
 #ifdef HUEPLATE_PLANTED_STARTUP_FAULT
   // Only in the build that tests a failed start: the system has no pixel store to give.
-  DeleteObject(store_);
-  store_ = nullptr;
+  DeleteObject(store);
+  store = nullptr;
   SetLastError(ERROR_NOT_ENOUGH_MEMORY);
 #endif
   ReleaseDC(hwnd_, screen);
-  CheckCreated(store_dc_ != nullptr && store_ != nullptr, "making a drawing surface's pixel store");
+  if (dc == nullptr || store == nullptr) {
+    const DWORD error = GetLastError();
+    if (dc != nullptr) {
+      DeleteDC(dc);
+    }
+    if (store != nullptr) {
+      DeleteObject(store);
+    }
+    SetLastError(error);
+    CheckCreated(store_ != nullptr, "making a drawing surface's pixel store");
+    dpi_ = old_dpi;
+    SelectObject(store_dc_, font);  // the font it had is being deleted
+    return;
+  }
+  ReleaseStore();
+  store_dc_ = dc;
+  store_ = store;
   old_bitmap_ = SelectObject(store_dc_, store_);
   old_font_ = SelectObject(store_dc_, font);
   SetBkMode(store_dc_, TRANSPARENT);
+  SetWindowPos(hwnd_, nullptr, DeviceOfTwips(design_.left, dpi), DeviceOfTwips(design_.top, dpi),
+               Device(OuterSize().width), Device(OuterSize().height),
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Sizes in logical pixels (96 to the inch) come from the design; the border is two of them.

@@ -22,7 +22,8 @@ class Win32PixelPort final : public PixelPort, public BaseWindow {
 
   HWND Handle() const { return hwnd_; }
   // The scale of the monitor the window is on, and the font in device pixels at that scale.
-  // The store is made anew and must be refilled.
+  // The store is made anew and must be refilled (or, when none can be made while the program
+  // runs, the old one stays at its scale).
   void SetScale(int dpi, HFONT font);
 
   PixelSize OuterSize() const override;

@@ -3,6 +3,7 @@
 #include <uxtheme.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/keys.h"
@@ -35,6 +36,20 @@ HFONT MakeFont(const FontDesign& design, int dpi) {
   return CreateFontW(height, 0, 0, 0, design.weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_SWISS, Widen(design.face).c_str());
+}
+
+// Moves `frame` onto the work area of the monitor it is nearest to, its top-left first when it
+// is larger.
+void KeepOnMonitor(RECT& frame) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor) == 0) {
+    return;
+  }
+  const RECT& work = monitor.rcWork;
+  const LONG dx = std::max(work.left - frame.left, std::min(0L, work.right - frame.right));
+  const LONG dy = std::max(work.top - frame.top, std::min(0L, work.bottom - frame.bottom));
+  OffsetRect(&frame, dx, dy);
 }
 
 }  // namespace
@@ -184,20 +199,21 @@ void Win32Window::ApplyScale(int dpi) {
   }
 }
 
-// The client area goes exactly where the design puts it; the frame comes around it.
-void Win32Window::PlaceWindow(const RECT* suggested) {
+// The client area goes where the design puts it, or (moved to another monitor) stays where the
+// user put it, kept on that monitor; the frame comes around it.
+void Win32Window::PlaceWindow(const POINT* client_origin) {
   RECT frame{DeviceOfTwips(design_.left, dpi_), DeviceOfTwips(design_.top, dpi_),
              DeviceOfTwips(design_.left + design_.width, dpi_),
              DeviceOfTwips(design_.top + design_.height, dpi_)};
-  AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, 0, static_cast<UINT>(dpi_));
-  int left = frame.left;
-  int top = frame.top;
-  if (suggested != nullptr) {  // moved to another monitor: stay where the user put it
-    left = suggested->left;
-    top = suggested->top;
+  if (client_origin != nullptr) {
+    OffsetRect(&frame, client_origin->x - frame.left, client_origin->y - frame.top);
   }
-  SetWindowPos(hwnd_, nullptr, left, top, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, 0, static_cast<UINT>(dpi_));
+  if (client_origin != nullptr) {
+    KeepOnMonitor(frame);
+  }
+  SetWindowPos(hwnd_, nullptr, frame.left, frame.top, frame.right - frame.left,
+               frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Surface& Win32Window::SurfaceAt(int control) {
@@ -232,12 +248,30 @@ int Win32Window::Run(EventSink& sink) {
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   FocusFirstControl();
   Redraw();
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    HandleQueued(msg);
-  }
+  const int status = ServeMessages();
   relay_.sink = &IgnoredEvents();
-  return static_cast<int>(msg.wParam);
+  return status;
+}
+
+// The message loop, until the window is closed. The queue can fail to give a message (under
+// Wine, one too large to fetch): the window is served on while it stands; a queue that keeps
+// failing ends the program with why (start-up shows it), never as if the window had closed.
+int Win32Window::ServeMessages() {
+  constexpr int kFailuresInARow = 100;
+  int failures = 0;
+  MSG msg{};
+  for (;;) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      return static_cast<int>(msg.wParam);
+    }
+    if (got > 0) {
+      failures = 0;
+      HandleQueued(msg);
+    } else if (++failures == kFailuresInARow || IsWindow(hwnd_) == 0) {
+      throw std::runtime_error(WithSystemReason("Hueplate stopped: its message queue failed"));
+    }
+  }
 }
 
 // One message off the queue: keys that click a control first, the key preview next, then the
@@ -379,9 +413,17 @@ void Win32Window::OnSize(WPARAM wparam) {
   }
 }
 
-void Win32Window::OnDpiChanged(WPARAM wparam, LPARAM lparam) {
-  ApplyScale(HIWORD(wparam));
-  PlaceWindow(reinterpret_cast<const RECT*>(lparam));
+// Any program may post this message: the scale is the one the system gives the window, and
+// only when the message agrees with it; the rectangle the message points to is never read.
+void Win32Window::OnDpiChanged(WPARAM wparam) {
+  const int dpi = static_cast<int>(GetDpiForWindow(hwnd_));
+  if (dpi == dpi_ || dpi != HIWORD(wparam)) {
+    return;
+  }
+  POINT client_origin{0, 0};
+  ClientToScreen(hwnd_, &client_origin);
+  ApplyScale(dpi);
+  PlaceWindow(&client_origin);
   Redraw();
 }
 
@@ -407,7 +449,7 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       OnSize(wparam);
       return 0;
     case WM_DPICHANGED:
-      OnDpiChanged(wparam, lparam);
+      OnDpiChanged(wparam);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);

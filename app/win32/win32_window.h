@@ -37,8 +37,9 @@ class Win32Window final : public Window, public BaseWindow {
   std::unique_ptr<Control> BuildRadio(const ControlDesign& c, int id, DWORD style);
   std::unique_ptr<Control> BuildLabel(const ControlDesign& c, int id, DWORD style);
   void ApplyScale(int dpi);
-  void PlaceWindow(const RECT* suggested);
+  void PlaceWindow(const POINT* client_origin);
   void Redraw();
+  int ServeMessages();
   void HandleQueued(MSG& msg);
   bool ClickByKey(const MSG& msg);
   bool PreviewKey(MSG& msg);
@@ -52,7 +53,7 @@ class Win32Window final : public Window, public BaseWindow {
   LRESULT OnActivate(WPARAM wparam, LPARAM lparam);
   LRESULT OnSysCommand(WPARAM wparam, LPARAM lparam);
   void OnSize(WPARAM wparam);
-  void OnDpiChanged(WPARAM wparam, LPARAM lparam);
+  void OnDpiChanged(WPARAM wparam);
 
   const WindowDesign& design_;
   HBRUSH background_ = nullptr;

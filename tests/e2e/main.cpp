@@ -5,7 +5,8 @@
 //             [--hueplate-hold-clipboard="COMMAND LINE"] [--hueplate-reference="COMMAND LINE"]
 //             [--hueplate-paste-box="COMMAND LINE"] [--hueplate-window-manager="COMMAND LINE"]
 //             [--hueplate-msaa-client="COMMAND LINE"] [--hueplate-startup-fault="COMMAND LINE"]
-//             [--hueplate-wine-end="COMMAND LINE"] [--hueplate-sanitized]
+//             [--hueplate-post-message="COMMAND LINE"] [--hueplate-wine-end="COMMAND LINE"]
+//             [--hueplate-sanitized]
 //             [GoogleTest flags]
 //
 // Without --hueplate-command the HUEPLATE_COMMAND environment variable names the program.
@@ -31,6 +32,7 @@ constexpr CommandOption kCommandOptions[] = {
     {"--hueplate-reference=", &e2e::TargetProgram::reference},
     {"--hueplate-msaa-client=", &e2e::TargetProgram::msaa_client},
     {"--hueplate-startup-fault=", &e2e::TargetProgram::startup_fault},
+    {"--hueplate-post-message=", &e2e::TargetProgram::post_message},
     {"--hueplate-window-manager=", &e2e::TargetProgram::window_manager},
     {"--hueplate-wine-end=", &e2e::TargetProgram::wine_end},
 };

@@ -1,12 +1,15 @@
 // The program as a process among others: signals in bursts or ignored by its parent, an error
-// output nobody reads, and no display to open.
+// output nobody reads, and starts that cannot show the window.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "tests/e2e/clipboard_tools.h"
 #include "tests/e2e/layout.h"
@@ -20,6 +23,20 @@ void ExpectAnswering(App& app, int swatch) {
   ASSERT_TRUE(app.Running());
   EXPECT_TRUE(ChooseAndCopy(app, swatch));
   EXPECT_TRUE(Marked(app, swatch));
+}
+
+// Runs a command line to its end: what it wrote to either output, and its wait status.
+std::pair<std::string, int> RunToEnd(const std::string& command) {
+  FILE* program = popen((command + " 2>&1").c_str(), "r");
+  if (program == nullptr) {
+    return {"popen failed", -1};
+  }
+  std::string output;
+  std::array<char, 512> buffer{};
+  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), program) != nullptr) {
+    output += buffer.data();
+  }
+  return {output, pclose(program)};
 }
 
 class ProcessTest : public ::testing::Test {
@@ -69,43 +86,80 @@ TEST_F(ProcessTest, AnErrorOutputWithNoReaderIsHarmless) {
   EXPECT_TRUE(app.Running());
 }
 
-struct NoDisplay {
+struct StartupFailure {
   const char* name;
   const char* environment;  // for env(1): what to set and unset
+  const char* says;         // how the one line starts
+  const char* names;        // what the line names besides
 };
-void PrintTo(const NoDisplay& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const StartupFailure& c, std::ostream* out) { *out << c.name; }
 
-class NoDisplayTest : public ProcessTest, public ::testing::WithParamInterface<NoDisplay> {};
-
-// No display to open: one plain line that says so and what to set, status 1, no core.
-TEST_P(NoDisplayTest, SaysSoInOneLineAndEnds) {
-  const std::string command =
-      "env " + std::string(GetParam().environment) + " " + Target().command + " 2>&1";
-  FILE* program = popen(command.c_str(), "r");
-  ASSERT_NE(program, nullptr);
-  std::string output;
-  std::array<char, 512> buffer{};
-  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), program) != nullptr) {
-    output += buffer.data();
+// With a display of its own to find and a runtime folder, as a session has (else Qt says that
+// it made one up), where a case does not take them away.
+class FailedStartTest : public ProcessTest, public ::testing::WithParamInterface<StartupFailure> {
+ protected:
+  void SetUp() override {
+    ProcessTest::SetUp();
+    XServer::Get();
+    ASSERT_NE(mkdtemp(runtime_.data()), nullptr);
+    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
   }
-  const int status = pclose(program);
+  void TearDown() override {
+    unsetenv("XDG_RUNTIME_DIR");
+    rmdir(runtime_.c_str());
+  }
+
+ private:
+  std::string runtime_ = "/tmp/hueplate-runtime-XXXXXX";
+};
+
+// A start that cannot show the window: one plain line that names the real cause (no display,
+// with what to set; or Qt's reason), status 1, no signal, nothing else said.
+TEST_P(FailedStartTest, SaysWhyInOneLineAndEnds) {
+  const std::string environment = GetParam().environment;
+  if (Target().sanitized && environment.find("ulimit -v") != std::string::npos) {
+    GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+  }
+  const auto [output, status] = RunToEnd("env " + environment + " " + Target().command);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ":\n" << output;
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_TRUE(output.starts_with("hueplate: cannot open a display (")) << output;
-  EXPECT_NE(output.find("DISPLAY"), std::string::npos) << output;
+  EXPECT_TRUE(output.starts_with(GetParam().says)) << output;
+  EXPECT_NE(output.find(GetParam().names), std::string::npos) << output;
   EXPECT_EQ(output.find('\n'), output.size() - 1) << "more than one line:\n" << output;
 }
 
+constexpr const char* kNoDisplay = "hueplate: cannot open a display (";
+constexpr const char* kCannotStart = "hueplate: cannot start: ";
+
 INSTANTIATE_TEST_SUITE_P(
-    Situations, NoDisplayTest,
-    ::testing::Values(NoDisplay{"XServerNotThere", "-u WAYLAND_DISPLAY DISPLAY=:999"},
-                      NoDisplay{"NoDisplayAtAll", "-u WAYLAND_DISPLAY -u DISPLAY"},
-                      NoDisplay{"WaylandWithoutCompositor",
-                                "-u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=hueplate-none"},
-                      NoDisplay{"WaylandWithoutRuntimeDir",
-                                "-u DISPLAY -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=wayland"},
-                      NoDisplay{"UnknownPlatform", "QT_QPA_PLATFORM=hueplate-none"}),
+    Situations, FailedStartTest,
+    ::testing::Values(
+        StartupFailure{"XServerNotThere", "-u WAYLAND_DISPLAY DISPLAY=:999", kNoDisplay, "DISPLAY"},
+        StartupFailure{"NoDisplayAtAll", "-u WAYLAND_DISPLAY -u DISPLAY", kNoDisplay, "DISPLAY"},
+        StartupFailure{"WaylandWithoutCompositor",
+                       "-u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=hueplate-none",
+                       kNoDisplay, "WAYLAND_DISPLAY"},
+        StartupFailure{"WaylandWithoutRuntimeDir",
+                       "-u DISPLAY -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=wayland", kNoDisplay,
+                       "WAYLAND_DISPLAY"},
+        // The display is there; what fails is the platform.
+        StartupFailure{"UnknownPlatform", "QT_QPA_PLATFORM=hueplate-none", kCannotStart,
+                       "\"hueplate-none\""},
+        StartupFailure{"PlatformWithoutScreens", "QT_QPA_PLATFORM=linuxfb:fb=/dev/null",
+                       kCannotStart, "no screen"},
+        StartupFailure{"PlatformPluginCannotBeMapped", "sh -c 'ulimit -v 80000; exec \"$0\"'",
+                       kCannotStart, "\"xcb\""},
+        StartupFailure{"ScaleTooLargeToDraw", "QT_SCALE_FACTOR=124", kCannotStart,
+                       "too large to draw"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Told to make warnings fatal, Qt aborts on the first one: the program holds none back, so
+// what made it abort is said first.
+TEST_F(ProcessTest, AFatalWarningIsSaidBeforeTheAbort) {
+  const std::string output =
+      RunToEnd("env QT_FATAL_WARNINGS=1 QT_QPA_PLATFORM=hueplate-none " + Target().command).first;
+  EXPECT_NE(output.find("hueplate-none"), std::string::npos) << output;
+}
 
 }  // namespace
 }  // namespace e2e

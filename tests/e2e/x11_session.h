@@ -40,6 +40,7 @@ struct TargetProgram {
   std::string window_manager;  // the window manager's command line, when there is one
   std::string msaa_client;     // the Windows accessibility client, if any
   std::string startup_fault;   // the Windows build that cannot start, if any
+  std::string post_message;    // the Windows helper that sends the window messages, if any
   std::string wine_end;        // ends the Windows processes of this test process, if any
   bool sanitized = false;      // the program is a sanitized build (slower, checked at exit)
 };

@@ -1,0 +1,82 @@
+// What another Windows program may send the Windows build under Wine (the post_message helper):
+// a scale change it made up, with any DPI and any pointer in place of the suggested rectangle,
+// and a message too large for the queue. The window stays where it was, at its size, and the
+// next copy is exact; a queue that fails is never taken for the window being closed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/clipboard_tools.h"
+#include "tests/e2e/layout.h"
+#include "tests/e2e/x11_session.h"
+
+namespace e2e {
+namespace {
+
+constexpr const char* kDpiChanged = "0x2e0";  // WM_DPICHANGED
+
+struct MadeUpScale {
+  const char* wparam;  // the DPI twice, in its two halves
+  const char* lparam;  // where the suggested rectangle would be
+};
+
+// DPI 0 and 1 (a store of no pixels), 65535 and 2000 (far too many), the DPI the window has,
+// each with a pointer into nothing or into memory the program did not give.
+constexpr MadeUpScale kMadeUpScales[] = {
+    {"0x00000000", "0"},          {"0x00010001", "0"},          {"0xffffffff", "0"},
+    {"0x07d007d0", "0x7ffe0000"}, {"0x00600060", "0x1234"},     {"0x00000000", "0x1234"},
+    {"0x00600060", "0x7ffe0000"}, {"0x00900090", "0x7ffe0000"},
+};
+
+class PostedMessageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Target().post_message.empty()) {
+      GTEST_SKIP() << "needs the Windows build and its message helper (--hueplate-post-message)";
+    }
+  }
+
+  static std::string Post(const std::string& arguments) {
+    return Shell(Target().post_message + " " + arguments + " 2>/dev/null").value_or("");
+  }
+};
+
+TEST_F(PostedMessageTest, AMadeUpScaleChangeMovesAndBreaksNothing) {
+  App app;
+  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  ASSERT_TRUE(WaitForClipboardBridge(app));
+  const std::pair<int, int> size = app.Size();
+  const int left = app.left();
+  const int top = app.top();
+  for (const MadeUpScale& scale : kMadeUpScales) {
+    SCOPED_TRACE(std::string("WM_DPICHANGED ") + scale.wparam + " " + scale.lparam);
+    ASSERT_NE(Post(std::string(kDpiChanged) + " " + scale.wparam + " " + scale.lparam).find("done"),
+              std::string::npos);
+    app.Ping();
+    ASSERT_TRUE(app.Running());
+    ASSERT_TRUE(app.Viewable());
+    EXPECT_EQ(app.Size(), size);
+    app.Grab();  // finds where the client area is now
+    EXPECT_EQ(app.left(), left);
+    EXPECT_EQ(app.top(), top);
+  }
+  ASSERT_TRUE(PutOnSelection("before"));
+  EXPECT_TRUE(ChooseAndCopy(app, 5));
+}
+
+// Wine cannot fetch a message this large: the queue fails to give it. The program serves its
+// window on, and copies; it never ends as if its window had been closed.
+TEST_F(PostedMessageTest, AMessageTooLargeForTheQueueIsNoClose) {
+  App app;
+  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  ASSERT_TRUE(WaitForClipboardBridge(app));
+  Post("copydata 4194304");
+  app.Ping();
+  ASSERT_TRUE(app.Running());
+  ASSERT_TRUE(app.Viewable());
+  ASSERT_TRUE(PutOnSelection("before"));
+  EXPECT_TRUE(ChooseAndCopy(app, 3));
+}
+
+}  // namespace
+}  // namespace e2e
