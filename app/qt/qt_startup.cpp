@@ -1,5 +1,7 @@
 #include "app/qt/qt_startup.h"
 
+#include "app/qt/dbus_wire.h"
+#include "app/qt/qt_drag_guard.h"
 #include "app/qt/qt_selection_guard.h"
 
 #include <sys/socket.h>
@@ -9,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -135,6 +138,50 @@ bool WarningsAreFatal() {
          qEnvironmentVariableIsSet("QT_FATAL_CRITICALS");
 }
 
+// Whether the session bus keeps a caller waiting: it, or the accessibility broker on it, has
+// not answered by the deadline. (A bus that refuses at once keeps no one waiting.)
+bool BusKeepsUsWaiting(const std::string& address, std::chrono::milliseconds within) {
+  const dbus::Clock::time_point deadline = dbus::Clock::now() + within;
+  const int fd = dbus::Connect(address, deadline);
+  if (fd < 0) {
+    return dbus::Clock::now() >= deadline;
+  }
+  const std::string hello = dbus::Marshal({.serial = 1,
+                                           .destination = "org.freedesktop.DBus",
+                                           .path = "/org/freedesktop/DBus",
+                                           .interface = "org.freedesktop.DBus",
+                                           .member = "Hello",
+                                           .no_auto_start = false,
+                                           .string_and_number = std::nullopt});
+  const std::string ask = dbus::Marshal({.serial = 2,
+                                         .destination = "org.a11y.Bus",
+                                         .path = "/org/a11y/bus",
+                                         .interface = "org.a11y.Bus",
+                                         .member = "GetAddress",
+                                         .no_auto_start = true,
+                                         .string_and_number = std::nullopt});
+  const bool answered = dbus::Send(fd, hello + ask, deadline) && dbus::AwaitAnswer(fd, 2, deadline);
+  close(fd);
+  return !answered && dbus::Clock::now() >= deadline;
+}
+
+// Screen readers are reached over the session bus, and Qt connects to it, and asks the
+// accessibility broker there for its bus, before the window shows, waiting as long as they
+// take: on a bus that accepts and never answers, for ever. Such a bus is asked first, briefly;
+// if it keeps us waiting the program starts without it (a screen reader could not reach the
+// program through it anyway) and says so.
+void AvoidASilentBus() {
+  const std::string address = Variable("DBUS_SESSION_BUS_ADDRESS");
+  if (address.empty() || !BusKeepsUsWaiting(address, std::chrono::milliseconds(1000))) {
+    return;
+  }
+  std::fprintf(stderr,
+               "hueplate: the session bus does not answer (DBUS_SESSION_BUS_ADDRESS=%s); "
+               "starting without screen reader support\n",
+               address.c_str());
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 1);  // refused at once
+}
+
 }  // namespace
 
 void CannotStart(const std::string& reason) {
@@ -149,6 +196,7 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
   if (WaylandAskedForButMissing()) {
     NoDisplay();
   }
+  AvoidASilentBus();
   const QtMessageHandler previous =
       WarningsAreFatal() ? nullptr : qInstallMessageHandler(HoldMessage);
   auto application = std::make_unique<QApplication>(argc, argv);
@@ -160,10 +208,12 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
     qInstallMessageHandler(previous);
     PassOnHeldMessages();
   }
-  // Outlives the application: the clipboard is handed to a clipboard manager as it goes.
-  static SelectionRequestGuard guard;
+  // Outlive the application: the clipboard is handed to a clipboard manager as it goes.
+  static SelectionRequestGuard selection_guard;
+  static SelfDragGuard drag_guard;
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-    application->installNativeEventFilter(&guard);
+    application->installNativeEventFilter(&selection_guard);
+    application->installNativeEventFilter(&drag_guard);
   }
   return application;
 }

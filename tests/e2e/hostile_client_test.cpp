@@ -8,12 +8,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/clipboard_tools.h"
@@ -168,6 +171,85 @@ TEST_F(HostileClientTest, AFloodOfBogusRequestsIsAnsweredQuietly) {
   XSync(D(), False);
   ExpectStillExact();
   EXPECT_LE(LoggedLines(), 5) << "the program complained about other clients' requests";
+}
+
+// A drag that claims to come from the program's own window, sent by another client: the
+// window still takes clicks and copies after it.
+TEST_F(HostileClientTest, ADragClaimingToBeTheProgramsOwnChangesNothing) {
+  const Window window = app_->window();
+  for (const char* type : {"XdndEnter", "XdndPosition", "XdndLeave"}) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = A(type);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(window);
+    event.xclient.data.l[1] = 5L << 24;                            // protocol version 5
+    event.xclient.data.l[2] = static_cast<long>(A("text/plain"));  // XdndEnter's first type
+    XSendEvent(D(), window, False, NoEventMask, &event);
+  }
+  XSync(D(), False);
+  app_->Click(SwatchX(12), SwatchY(2, 12));
+  ASSERT_TRUE(WaitUntil([&] { return Marked(*app_, 2); })) << "the click was ignored";
+  ExpectStillExact();
+}
+
+// Another client that takes the clipboard over and over, as fast as it can, on a connection
+// of its own, while it lives.
+class ClipboardContender {
+ public:
+  ClipboardContender() : display_(XOpenDisplay(XServer::Get().name().c_str())) {
+    if (display_ == nullptr) {
+      throw std::runtime_error("the contender cannot open the display");
+    }
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    clipboard_ = XInternAtom(display_, "CLIPBOARD", False);
+    XSync(display_, False);
+    thread_ = std::thread([this] {
+      for (long i = 1; !stop_; ++i) {
+        XSetSelectionOwner(display_, clipboard_, window_, CurrentTime);
+        XFlush(display_);
+        if (i % 10000 == 0) {
+          XSync(display_, True);  // keeps its own queue short
+        }
+      }
+    });
+  }
+  ~ClipboardContender() {
+    stop_ = true;
+    thread_.join();
+    XCloseDisplay(display_);
+  }
+  ClipboardContender(const ClipboardContender&) = delete;
+  ClipboardContender& operator=(const ClipboardContender&) = delete;
+
+ private:
+  Display* display_;
+  Window window_ = 0;
+  Atom clipboard_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// With the clipboard taken from under many tries (four clients taking it as fast as they can),
+// copies fail and are tried again: that costs a line on the error output per copy at most, and
+// the toolkit's complaint about each refused try is not among them.
+TEST_F(HostileClientTest, AContestedClipboardCostsALineACopyAtMost) {
+  const long before = LoggedLines();
+  {
+    const ClipboardContender contenders[4];
+    for (int press = 1; press <= 8; ++press) {
+      app_->Type("c");
+      app_->Ping();
+    }
+  }
+  ExpectStillExact();  // the copy after these arrives once every one of them is over
+  EXPECT_LE(LoggedLines() - before, 8);
+  std::ifstream log(log_);
+  const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(said.find("Cannot set X11 selection owner"), std::string::npos)
+      << "the toolkit's word on each try is passed on:\n"
+      << said;
 }
 
 }  // namespace
