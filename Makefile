@@ -9,6 +9,12 @@ BUILD ?= build
 RUNBUILD ?= build-run
 WINBUILD ?= build-win
 DISTBUILD ?= build-dist
+# Every date the build writes (package, manual, release notes, the exe's header) is the time
+# of the last commit, unless set: two builds of one commit are byte for byte the same.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+ifneq ($(SOURCE_DATE_EPOCH),)
+export SOURCE_DATE_EPOCH
+endif
 JOBS ?= $(shell nproc)
 
 BENCHBUILD ?= build-bench

@@ -4,6 +4,42 @@ set(HUEPLATE_APP_ID "org.hueplate.Hueplate" CACHE STRING "AppStream id of the pr
 set(HUEPLATE_HOMEPAGE "https://hueplate.org" CACHE STRING "The program's home page")
 set(HUEPLATE_MAINTAINER_EMAIL "maintainers@hueplate.org" CACHE STRING "Package maintainer's address")
 
+# The release's date is the time of the sources (SOURCE_DATE_EPOCH, which the Makefile takes
+# from the last commit), so that two builds of one commit write the same files.
+string(TIMESTAMP HUEPLATE_RELEASE_DATE "%Y-%m-%d" UTC)
+string(TIMESTAMP HUEPLATE_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+
+# The release notes are NEWS.md's section for this version: its items ("- " lines) go into
+# the changelog and the AppStream release.
+file(STRINGS NEWS.md news_lines)
+set(in_release FALSE)
+set(news_items)
+foreach(line IN LISTS news_lines)
+  if(line MATCHES "^## (.*)$")
+    set(in_release FALSE)
+    if(CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+      set(in_release TRUE)
+    endif()
+  elseif(in_release AND line MATCHES "^- (.*)$")
+    list(APPEND news_items "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(NOT news_items)
+  message(FATAL_ERROR "NEWS.md has no notes for ${PROJECT_VERSION}")
+endif()
+set(HUEPLATE_CHANGELOG_NOTES)
+set(HUEPLATE_METAINFO_NOTES "        <ul>")
+foreach(item IN LISTS news_items)
+  string(APPEND HUEPLATE_CHANGELOG_NOTES "  * ${item}\n")
+  string(REPLACE "&" "&amp;" item "${item}")
+  string(REPLACE "<" "&lt;" item "${item}")
+  string(APPEND HUEPLATE_METAINFO_NOTES "\n          <li>${item}</li>")
+endforeach()
+string(STRIP "${HUEPLATE_CHANGELOG_NOTES}" HUEPLATE_CHANGELOG_NOTES)
+set(HUEPLATE_CHANGELOG_NOTES "  ${HUEPLATE_CHANGELOG_NOTES}")
+string(APPEND HUEPLATE_METAINFO_NOTES "\n        </ul>")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS NEWS.md)
+
 set(PACKAGING_DIR ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 configure_file(packaging/hueplate.metainfo.xml ${PACKAGING_DIR}/${HUEPLATE_APP_ID}.metainfo.xml @ONLY)
 configure_file(packaging/hueplate.1 ${PACKAGING_DIR}/hueplate.1 @ONLY)
@@ -58,6 +94,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${HUEPLATE_HOMEPAGE})
 # The libraries it needs, read from the binary by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The face the design's captions are measured in (its metric-compatible one on Linux), and
+# the native Wayland platform for Wayland desktops.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -10,6 +10,9 @@
 // What stops the start (a window that cannot be made) is shown, and the program ends with 1.
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*command_line*/,
                     int /*show*/) {
+  // Every library loaded from here on, by the program or by the system for it, comes from
+  // System32 only.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   try {
     tk::win32::Win32Window window(Form1Design());
     Form1 form(window);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/win32/win32_base.h"
+#include "app/win32/win32_system_library.h"
 
 namespace tk::win32 {
 
@@ -20,22 +21,11 @@ struct AccessibilityFunctions {
   decltype(&SysAllocString) sys_alloc_string = nullptr;
 };
 
-template <typename Function>
-void Find(HMODULE library, const char* name, Function& function) {
-  if (library != nullptr) {
-    // FARPROC to the real type, through the one function type GCC lets any other come from.
-    function =
-        reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
-  }
-}
-
 // Every function, or nullptr if the system lacks one of them.
 const AccessibilityFunctions* Accessibility() {
   static const std::optional<AccessibilityFunctions> functions =
       []() -> std::optional<AccessibilityFunctions> {
-    auto load = [](const wchar_t* name) {
-      return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    };
+    auto load = [](const wchar_t* name) { return SystemLibrary(name); };
     AccessibilityFunctions f;
     Find(load(L"ole32.dll"), "CoInitializeEx", f.co_initialize_ex);
     HMODULE oleacc = load(L"oleacc.dll");

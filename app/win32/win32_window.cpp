@@ -1,12 +1,12 @@
 #include "app/win32/win32_window.h"
 
-#include <uxtheme.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/keys.h"
+#include "app/win32/win32_system_library.h"
 #include "app/win32/win32_text.h"
 
 namespace tk::win32 {
@@ -36,6 +36,19 @@ HFONT MakeFont(const FontDesign& design, int dpi) {
   return CreateFontW(height, 0, 0, 0, design.weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_SWISS, Widen(design.face).c_str());
+}
+
+// Themed buttons draw their caption in the theme's colour; ours is white on black. (Without
+// UxTheme, as before themes, buttons are not themed anyway.)
+void Unthemed(HWND control) {
+  static HRESULT(WINAPI * set_window_theme)(HWND, LPCWSTR, LPCWSTR) = [] {
+    HRESULT(WINAPI * function)(HWND, LPCWSTR, LPCWSTR) = nullptr;
+    Find(SystemLibrary(L"uxtheme.dll"), "SetWindowTheme", function);
+    return function;
+  }();
+  if (set_window_theme != nullptr) {
+    set_window_theme(control, L"", L"");
+  }
 }
 
 // Moves `frame` onto the work area of the monitor it is nearest to, its top-left first when it
@@ -150,8 +163,7 @@ std::unique_ptr<Win32Window::Control> Win32Window::BuildRadio(const ControlDesig
   control->hwnd = CreateWindowExW(0, L"BUTTON", Widen(c.caption).c_str(), style, 0, 0, 1, 1, hwnd_,
                                   ControlMenuId(id), GetModuleHandleW(nullptr), nullptr);
   CheckCreated(control->hwnd != nullptr, "creating a radio button");
-  // Themed buttons draw their caption in the theme's colour; ours is white on black.
-  SetWindowTheme(control->hwnd, L"", L"");
+  Unthemed(control->hwnd);
   SendMessageW(control->hwnd, BM_SETCHECK, c.value ? BST_CHECKED : BST_UNCHECKED, 0);
   control->radio = std::make_unique<Win32Radio>(control->hwnd);
   return control;

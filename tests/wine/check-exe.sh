@@ -8,7 +8,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort)
 for dll in $imports; do
   case "$dll" in
-    kernel32.dll|user32.dll|gdi32.dll|uxtheme.dll|msvcrt.dll|oleacc.dll|ole32.dll|oleaut32.dll) ;;
+    kernel32.dll|user32.dll|gdi32.dll|msvcrt.dll) ;;  # known DLLs: always from System32
     *) fail "needs $dll, which Windows does not bring" ;;
   esac
 done
