@@ -14,10 +14,11 @@ namespace tk::qt::dbus {
 
 namespace {
 
-// Milliseconds left until `deadline`, for poll(2): 0 once it has passed.
+// Milliseconds left until `deadline`, for poll(2), rounded up: a wait that times out ends at
+// the deadline or after it, never a moment before (where a caller would take it for a refusal).
+// 0 once it has passed.
 int MillisecondsLeft(Clock::time_point deadline) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return static_cast<int>(std::clamp<long long>(left, 0, 60000));
 }
 

@@ -6,8 +6,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <exception>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "tests/e2e/clipboard_tools.h"
@@ -37,7 +39,14 @@ class SessionBusTest : public ::testing::Test {
   // The program on that bus; the window shows (App waits for it), the one line is said and a
   // copy arrives.
   void ExpectStartedWithoutIt(const std::string& address) {
-    App app("env DBUS_SESSION_BUS_ADDRESS=" + address + " " + Target().command + " 2>" + log_);
+    std::optional<App> started;
+    try {
+      started.emplace("env DBUS_SESSION_BUS_ADDRESS=" + address + " " + Target().command + " 2>" +
+                      log_);
+    } catch (const std::exception& error) {
+      FAIL() << error.what() << "the program said:\n" << Contents(log_);
+    }
+    App& app = *started;
     ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
     ASSERT_TRUE(PutOnSelection("before"));
     EXPECT_TRUE(ChooseAndCopy(app, 4));

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Lintian on the Debian package: no error and no warning (its informational notes are listed).
+# Lintian on the Debian package, with its informational and pedantic tags too: nothing to say.
 #
 #   lintian_test.sh PACKAGE_FOLDER
 set -euo pipefail
 package=$(ls "$1"/hueplate_*_amd64.deb)
-report=$(lintian --tag-display-limit 0 --info "$package" 2>&1 | grep -v 'root privileges' || true)
-echo "$report"
-if grep -qE '^[EW]: ' <<<"$report"; then
-  echo "FAIL: lintian reports errors or warnings"
+report=$(lintian --display-info --pedantic --tag-display-limit 0 "$package" 2>&1 |
+  grep -v 'root privileges' || true)
+if [[ -n "$report" ]]; then
+  echo "$report"
+  echo "FAIL: lintian has something to say"
   exit 1
 fi
-echo "lintian: no errors or warnings"
+echo "lintian: nothing to say"
