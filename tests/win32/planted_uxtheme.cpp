@@ -6,8 +6,8 @@
 
 #include <string>
 
-extern "C" __declspec(dllexport) HRESULT WINAPI SetWindowTheme(HWND /*window*/, LPCWSTR /*app*/,
-                                                               LPCWSTR /*ids*/) {
+extern "C" __declspec(dllexport) HRESULT WINAPI
+    SetWindowTheme(HWND /*window*/, LPCWSTR /*app*/, LPCWSTR /*ids*/) {
   return S_OK;
 }
 
