@@ -52,16 +52,21 @@ foreach(page hueplate.1 changelog)
     DEPENDS ${PACKAGING_DIR}/${page}
     COMMENT "Compressing ${page}")
 endforeach()
-# Software centres list a program only with an icon of 64 pixels or more: the 32 x 32 design
-# enlarged pixel for pixel.
+# The icon theme's sizes, as PNG, each the nearest design enlarged pixel for pixel (each pixel
+# a square block): the 16 x 16 design for 16 and 48, the 32 x 32 one for the rest (software
+# centres list a program only with an icon of 64 pixels or more).
 add_executable(render_icon packaging/render_icon.cpp)
 target_link_libraries(render_icon PRIVATE Qt6::Gui)
 set(ICON_PNGS)
-foreach(size 64 128 256)
+foreach(size 16 32 48 64 128 256)
+  set(design 32)
+  if(size EQUAL 16 OR size EQUAL 48)
+    set(design 16)
+  endif()
   set(png ${PACKAGING_DIR}/hueplate-${size}.png)
   add_custom_command(OUTPUT ${png}
-    COMMAND render_icon ${CMAKE_CURRENT_SOURCE_DIR}/app/icons/hueplate-32.xpm ${png} ${size}
-    DEPENDS render_icon app/icons/hueplate-32.xpm
+    COMMAND render_icon ${CMAKE_CURRENT_SOURCE_DIR}/app/icons/hueplate-${design}.xpm ${png} ${size}
+    DEPENDS render_icon app/icons/hueplate-${design}.xpm
     COMMENT "Rendering the ${size} x ${size} icon")
   install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME hueplate.png)

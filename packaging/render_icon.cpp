@@ -1,5 +1,5 @@
-// Build tool: the 32 x 32 icon enlarged to a bigger size for the desktop's icon theme, pixel
-// for pixel (each pixel a square block), as PNG.
+// Build tool: an icon design at a size of the desktop's icon theme, enlarged pixel for pixel
+// (each pixel a square block), as PNG.
 //
 //   render_icon IN.xpm OUT.png SIZE
 #include <QImage>

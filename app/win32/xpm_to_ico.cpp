@@ -1,7 +1,13 @@
-// Build tool: writes the program's Windows icon (.ico) from the XPM images that are the one
-// source of the pictures. Each image becomes a 16-colour bitmap with its transparency mask.
+// Build tool: writes the program's Windows icon (.ico) from the two XPM designs (16 x 16 and
+// 32 x 32) that are the one source of the pictures. The designs go in as drawn, as 16-colour
+// bitmaps with their transparency mask, for the old displays; then every size Explorer's views
+// ask for in 32-bit colour, each the nearest design enlarged pixel for pixel: 16 and 32 as
+// drawn, 24 and 48 from the small design, 256 (as PNG, as Windows stores its large icons)
+// from the large one.
 //
-//   xpm_to_ico OUT.ico IMAGE.xpm...
+//   xpm_to_ico OUT.ico SMALL.xpm LARGE.xpm
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -127,40 +133,156 @@ std::vector<std::uint8_t> Bitmap(const Image& image) {
   return out;
 }
 
+// The design at `size`, by nearest neighbour: every output pixel takes the design pixel it
+// falls in.
+Image Enlarged(const Image& design, int size) {
+  Image image;
+  image.width = image.height = size;
+  image.palette = design.palette;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      image.pixels.push_back(PixelAt(design, x * design.width / size, y * design.height / size));
+    }
+  }
+  return image;
+}
+
+// 0xAARRGGBB of a pixel: the palette's colour, opaque, or nothing where transparent.
+std::uint32_t Argb(const Image& image, int x, int y) {
+  const int p = PixelAt(image, x, y);
+  return p < 0 ? 0 : 0xFF000000U | image.palette[static_cast<std::size_t>(p)];
+}
+
+// BITMAPINFOHEADER, 32-bit BGRA rows and the 1-bit mask rows, both bottom-up.
+std::vector<std::uint8_t> TrueColourBitmap(const Image& image) {
+  std::vector<std::uint8_t> out;
+  const int mask_row = ((image.width + 31) / 32) * 4;
+  Put32(out, 40);
+  Put32(out, static_cast<std::uint32_t>(image.width));
+  Put32(out, static_cast<std::uint32_t>(image.height * 2));  // colour and mask
+  Put16(out, 1);
+  Put16(out, 32);
+  Put32(out, 0);
+  Put32(out, static_cast<std::uint32_t>((image.width * 4 + mask_row) * image.height));
+  for (int i = 0; i < 4; ++i) {
+    Put32(out, 0);
+  }
+  for (int y = image.height - 1; y >= 0; --y) {
+    for (int x = 0; x < image.width; ++x) {
+      Put32(out, Argb(image, x, y));  // little-endian: blue, green, red, alpha
+    }
+  }
+  for (int y = image.height - 1; y >= 0; --y) {
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(mask_row), 0);
+    for (int x = 0; x < image.width; ++x) {
+      if (PixelAt(image, x, y) < 0) {
+        row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      }
+    }
+    out.insert(out.end(), row.begin(), row.end());
+  }
+  return out;
+}
+
+void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    out.push_back(static_cast<std::uint8_t>(v >> shift));
+  }
+}
+
+void PngChunk(std::vector<std::uint8_t>& out, const char* type,
+              const std::vector<std::uint8_t>& data) {
+  PutBig32(out, static_cast<std::uint32_t>(data.size()));
+  std::vector<std::uint8_t> typed(type, type + 4);
+  typed.insert(typed.end(), data.begin(), data.end());
+  out.insert(out.end(), typed.begin(), typed.end());
+  PutBig32(out,
+           static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+}
+
+// An 8-bit RGBA PNG of the image; empty if it cannot be compressed.
+std::vector<std::uint8_t> Png(const Image& image) {
+  std::vector<std::uint8_t> raw;
+  for (int y = 0; y < image.height; ++y) {
+    raw.push_back(0);  // no filter
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint32_t argb = Argb(image, x, y);
+      for (const int shift : {16, 8, 0, 24}) {
+        raw.push_back(static_cast<std::uint8_t>(argb >> shift));
+      }
+    }
+  }
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<std::uint8_t> packed(size);
+  if (compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) {
+    return {};
+  }
+  packed.resize(size);
+  std::vector<std::uint8_t> header;
+  PutBig32(header, static_cast<std::uint32_t>(image.width));
+  PutBig32(header, static_cast<std::uint32_t>(image.height));
+  for (const std::uint8_t byte : {8, 6, 0, 0, 0}) {  // 8 bits, RGBA, deflate, no filter, no lace
+    header.push_back(byte);
+  }
+  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  PngChunk(out, "IHDR", header);
+  PngChunk(out, "IDAT", packed);
+  PngChunk(out, "IEND", {});
+  return out;
+}
+
+struct Entry {
+  int size;
+  int bits;
+  std::vector<std::uint8_t> data;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::cerr << "usage: xpm_to_ico OUT.ico IMAGE.xpm...\n";
+  if (argc != 4) {
+    std::cerr << "usage: xpm_to_ico OUT.ico SMALL.xpm LARGE.xpm\n";
     return 2;
   }
-  std::vector<Image> images(static_cast<std::size_t>(argc - 2));
-  for (int i = 2; i < argc; ++i) {
-    if (!Read(argv[i], images[static_cast<std::size_t>(i - 2)])) {
-      std::cerr << argv[i] << ": not a 16-colour XPM with one character a pixel\n";
+  Image small;
+  Image large;
+  for (const auto& [path, image] : {std::pair{argv[2], &small}, std::pair{argv[3], &large}}) {
+    if (!Read(path, *image)) {
+      std::cerr << path << ": not a 16-colour XPM with one character a pixel\n";
       return 1;
     }
   }
+  const std::vector<Entry> entries = {
+      {small.width, 4, Bitmap(small)},
+      {large.width, 4, Bitmap(large)},
+      {16, 32, TrueColourBitmap(Enlarged(small, 16))},
+      {24, 32, TrueColourBitmap(Enlarged(small, 24))},
+      {32, 32, TrueColourBitmap(Enlarged(large, 32))},
+      {48, 32, TrueColourBitmap(Enlarged(small, 48))},
+      {256, 32, Png(Enlarged(large, 256))},
+  };
   std::vector<std::uint8_t> out;
   Put16(out, 0);
   Put16(out, 1);  // icon
-  Put16(out, static_cast<unsigned>(images.size()));
-  std::vector<std::vector<std::uint8_t>> bitmaps;
-  std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
-  for (const Image& image : images) {
-    bitmaps.push_back(Bitmap(image));
-    out.push_back(static_cast<std::uint8_t>(image.width));
-    out.push_back(static_cast<std::uint8_t>(image.height));
-    out.push_back(16);  // colours
+  Put16(out, static_cast<unsigned>(entries.size()));
+  std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(entries.size());
+  for (const Entry& entry : entries) {
+    if (entry.data.empty()) {
+      std::cerr << "xpm_to_ico: cannot make the " << entry.size << " pixel image\n";
+      return 1;
+    }
+    out.push_back(static_cast<std::uint8_t>(entry.size == 256 ? 0 : entry.size));  // 0 is 256
+    out.push_back(static_cast<std::uint8_t>(entry.size == 256 ? 0 : entry.size));
+    out.push_back(entry.bits == 4 ? 16 : 0);  // colours in the palette
     out.push_back(0);
     Put16(out, 1);  // planes
-    Put16(out, 4);  // bits per pixel
-    Put32(out, static_cast<std::uint32_t>(bitmaps.back().size()));
+    Put16(out, static_cast<unsigned>(entry.bits));
+    Put32(out, static_cast<std::uint32_t>(entry.data.size()));
     Put32(out, offset);
-    offset += static_cast<std::uint32_t>(bitmaps.back().size());
+    offset += static_cast<std::uint32_t>(entry.data.size());
   }
-  for (const auto& bitmap : bitmaps) {
-    out.insert(out.end(), bitmap.begin(), bitmap.end());
+  for (const Entry& entry : entries) {
+    out.insert(out.end(), entry.data.begin(), entry.data.end());
   }
   std::ofstream file(argv[1], std::ios::binary);
   file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));

@@ -1,6 +1,6 @@
 #!/bin/sh
 # The Windows program is one self-contained file: it needs no DLL but Windows' own, and it
-# carries its icon (16 x 16 and 32 x 32), its manifest and its version.
+# carries its icon (the seven images check-icon.py names), its manifest and its version.
 #   check-exe.sh hueplate.exe
 set -e
 exe=$1
@@ -13,7 +13,7 @@ for dll in $imports; do
   esac
 done
 resources=$(x86_64-w64-mingw32-windres -J coff -i "$exe" -O rc)
-[ "$(echo "$resources" | grep -c 'RT_ICON \*/')" -eq 2 ] || fail "not two icon images"
+[ "$(echo "$resources" | grep -c 'RT_ICON \*/')" -eq 7 ] || fail "not the seven icon images"
 echo "$resources" | grep -q 'RT_MANIFEST' || fail "no manifest"
 echo "$resources" | grep -q 'VERSIONINFO' || fail "no version"
 strings -n 8 "$exe" | grep -q "PerMonitorV2" || fail "no per-monitor DPI awareness in the manifest"
