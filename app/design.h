@@ -44,6 +44,9 @@ struct ControlDesign {
   ClickKeys click_keys = ClickKeys::None;         // drawing surfaces
   AccessibleRole role = AccessibleRole::Picture;  // drawing surfaces
   char access_key = 0;  // Alt and this letter click the control wherever the focus is; 0: none
+  // Twips the caption keeps clear at an end it may reach, when a face wider than the design's
+  // must be fitted (app/caption_fit.h).
+  int caption_clearance = 0;
 };
 
 struct WindowDesign {

@@ -44,6 +44,7 @@ constexpr tk::ControlDesign Caption(tk::ControlKind kind, std::string_view name,
   design.height = height;
   design.back_color = kBlack;
   design.fore_color = kWhite;
+  design.caption_clearance = 2 * tk::kTwipsPerPixel;  // 2 px before the right edge
   return design;
 }
 
@@ -76,6 +77,10 @@ constexpr tk::ControlDesign ClipSurface() {
   design.click_keys = tk::ClickKeys::SpaceAndEnter;  // as a push button
   design.role = tk::AccessibleRole::PushButton;
   design.access_key = 'C';  // the caption's underlined C
+  // What DrawButton writes on it, and how far in it must stay: the shaded face starts a
+  // sixteenth of the width in from each end, and the caption keeps 2 px off it.
+  design.caption = "Copy into Clipboard";
+  design.caption_clearance = (design.width / 16) + (2 * tk::kTwipsPerPixel);
   return design;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -13,6 +15,7 @@
 #include <limits>
 #include <string>
 
+#include "app/caption_fit.h"
 #include "app/keys.h"
 #include "app/qt/qt_convert.h"
 #include "app/qt/qt_form_widget.h"
@@ -57,6 +60,35 @@ QFont FontFor(const FontDesign& design) {
   return font;
 }
 
+// Whether the face that Qt found has the design's widths: the designed face or one made to its
+// metrics.
+bool HasDesignedWidths(const QFont& font, const FontDesign& design) {
+  const QString found = QFontInfo(font).family();
+  for (const QString& family : {Latin1(design.face), QStringLiteral("Microsoft Sans Serif"),
+                                QStringLiteral("Liberation Sans"), QStringLiteral("Arial")}) {
+    if (found.compare(family, Qt::CaseInsensitive) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The control's font, made smaller where a wider face would not fit its caption in its room.
+QFont FittedFont(const QFont& font, const FontDesign& design, const ControlDesign& c,
+                 int before_caption) {
+  if (c.caption.empty() || HasDesignedWidths(font, design)) {
+    return font;
+  }
+  const QString text = Latin1(c.caption);
+  QFont fitted = font;
+  fitted.setPixelSize(FittingSize(font.pixelSize(), CaptionRoom(c, before_caption), [&](int size) {
+    QFont sized = font;
+    sized.setPixelSize(size);
+    return QFontMetrics(sized).horizontalAdvance(text);
+  }));
+  return fitted;
+}
+
 QPalette CaptionPalette(const ControlDesign& design) {
   QPalette palette;
   palette.setColor(QPalette::Window, ToQColor(design.back_color.value_or(0)));
@@ -99,17 +131,21 @@ void QtWindow::Build(const WindowDesign& design) {
   BuildForm(design);
   for (std::size_t id = 0; id < design.controls.size(); ++id) {
     const ControlDesign& c = design.controls[id];
+    const FontDesign& face = c.font ? *c.font : design.font;
     const QFont font = c.font ? FontFor(*c.font) : form_->font();
     std::unique_ptr<Control> control;
     switch (c.kind) {
       case ControlKind::Surface:
-        control = BuildSurface(c, static_cast<int>(id), font);
+        control = BuildSurface(c, static_cast<int>(id), FittedFont(font, face, c, 0));
         break;
-      case ControlKind::RadioButton:
-        control = BuildRadio(c, static_cast<int>(id), font);
+      case ControlKind::RadioButton: {
+        const int indicator = style_->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                              style_->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+        control = BuildRadio(c, static_cast<int>(id), FittedFont(font, face, c, indicator));
         break;
+      }
       case ControlKind::Label:
-        control = BuildLabel(c, font);
+        control = BuildLabel(c, FittedFont(font, face, c, 0));
         break;
     }
     controls_.push_back(std::move(control));

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
+#include "app/caption_fit.h"
 #include "app/keys.h"
 #include "app/win32/win32_system_library.h"
 #include "app/win32/win32_text.h"
@@ -36,6 +39,56 @@ HFONT MakeFont(const FontDesign& design, int dpi) {
   return CreateFontW(height, 0, 0, 0, design.weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_SWISS, Widen(design.face).c_str());
+}
+
+// Whether the face the system gave `font` has the design's widths: the designed face or one
+// made to its metrics.
+bool HasDesignedWidths(HFONT font, const FontDesign& design) {
+  HDC dc = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, font);
+  wchar_t face[LF_FACESIZE] = L"";
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  for (const std::wstring& family : {Widen(design.face), std::wstring(L"Microsoft Sans Serif"),
+                                     std::wstring(L"Arial"), std::wstring(L"Liberation Sans")}) {
+    if (CompareStringOrdinal(face, -1, family.c_str(), -1, TRUE) == CSTR_EQUAL) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int TextWidth(HFONT font, const std::wstring& text) {
+  HDC dc = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return size.cx;
+}
+
+// A smaller font where a wider face would not fit the control's caption in its room (to be
+// deleted by the caller), or nullptr where `font` does.
+HFONT FittedFont(HFONT font, const FontDesign& design, const ControlDesign& c, int before_caption,
+                 int dpi) {
+  if (c.caption.empty() || HasDesignedWidths(font, design)) {
+    return nullptr;
+  }
+  LOGFONTW shape{};
+  GetObjectW(font, sizeof shape, &shape);
+  const std::wstring text = Widen(c.caption);
+  const int room = MulDiv(CaptionRoom(c, before_caption), dpi, 96);
+  const int size = FittingSize(std::abs(shape.lfHeight), room, [&](int height) {
+    shape.lfHeight = -height;
+    HFONT sized = CreateFontIndirectW(&shape);
+    const int width = TextWidth(sized, text);
+    DeleteObject(sized);
+    return width;
+  });
+  shape.lfHeight = -size;
+  return CreateFontIndirectW(&shape);
 }
 
 // Themed buttons draw their caption in the theme's colour; ours is white on black. (Without
@@ -198,6 +251,15 @@ void Win32Window::ApplyScale(int dpi) {
     HFONT font = window_font_;
     if (c.font) {
       font = MakeFont(*c.font, dpi);
+      fonts_.push_back(font);
+    }
+    // A radio button's caption comes after its indicator and a little space.
+    const int before_caption =
+        c.kind == ControlKind::RadioButton
+            ? MulDiv(GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi), 96, dpi) + 4
+            : 0;
+    if (HFONT fitted = FittedFont(font, c.font ? *c.font : design_.font, c, before_caption, dpi)) {
+      font = fitted;
       fonts_.push_back(font);
     }
     if (control->surface) {
