@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package on a fresh Debian 12 machine: apt installs it with every library it
-# needs, the installed program shows its window and copies exactly one byte, and removing the
-# package leaves none of its files behind.
+# needs, the installed program shows its window and copies exactly one byte, its captions stay
+# whole inside their controls with the fonts the package brings and with DejaVu alone (the
+# end-to-end suite's caption test, driving the program in the root), and removing the package
+# leaves none of its files behind.
 #
-#   install_package_test.sh CACHE_FOLDER PACKAGE_FOLDER
+#   install_package_test.sh CACHE_FOLDER PACKAGE_FOLDER E2E_TESTS
 set -euo pipefail
 source "$(dirname "$0")/root.sh"
 need_root
@@ -37,6 +39,14 @@ done
 [[ "$copied" == "01" ]] || fail "the clipboard holds '$copied', not the one byte 01"
 echo "copied exactly 01"
 stop_in_root
+stop_xvfb
+# The package brings Liberation, the design's metric-compatible face; DejaVu, which a root may
+# have instead (fontconfig takes either), comes in for the caption test's DejaVu-only case.
+in_root "$root" "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq fonts-dejavu-core \
+  >/tmp/install.log 2>&1" || { tail -20 "$root/tmp/install.log"; fail "no DejaVu for the root"; }
+HUEPLATE_SHOTS="$(dirname "$3")/../shots/fresh" "$3" --gtest_filter='FontSets/CaptionFitTest.*' \
+  "--hueplate-command=$(dirname "$0")/in_root_program.sh $root /usr/bin/hueplate" ||
+  fail "a caption of the installed program runs out of its control"
 
 in_root "$root" "DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq hueplate >/dev/null"
 left=0

@@ -18,6 +18,7 @@ echo "$resources" | grep -q 'RT_MANIFEST' || fail "no manifest"
 echo "$resources" | grep -q 'VERSIONINFO' || fail "no version"
 strings -n 8 "$exe" | grep -q "PerMonitorV2" || fail "no per-monitor DPI awareness in the manifest"
 strings -n 8 "$exe" | grep -q "Common-Controls" || fail "no common controls v6 in the manifest"
+strings -n 8 "$exe" | grep -q "asInvoker" || fail "the manifest asks for no execution level (asInvoker)"
 size=$(stat -c %s "$exe")
 echo "imports: $(echo $imports | tr '\n' ' ')"
 echo "size: $size bytes"
