@@ -284,6 +284,16 @@ std::string Marshal(const Call& call) {
   return message.Take();
 }
 
+std::string Hello() {
+  return Marshal({.serial = 1,
+                  .destination = "org.freedesktop.DBus",
+                  .path = "/org/freedesktop/DBus",
+                  .interface = "org.freedesktop.DBus",
+                  .member = "Hello",
+                  .no_auto_start = false,
+                  .string_and_number = std::nullopt});
+}
+
 bool Send(int fd, std::string_view bytes, Clock::time_point deadline) {
   while (!bytes.empty()) {
     if (!Ready(fd, POLLOUT, deadline)) {

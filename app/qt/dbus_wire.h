@@ -26,6 +26,9 @@ struct Call {
 };
 std::string Marshal(const Call& call);
 
+// The first message on a connection, which every client sends: Hello, as serial 1.
+std::string Hello();
+
 // Sends `bytes` whole by `deadline`.
 bool Send(int fd, std::string_view bytes, Clock::time_point deadline);
 

@@ -146,13 +146,6 @@ bool BusKeepsUsWaiting(const std::string& address, std::chrono::milliseconds wit
   if (fd < 0) {
     return dbus::Clock::now() >= deadline;
   }
-  const std::string hello = dbus::Marshal({.serial = 1,
-                                           .destination = "org.freedesktop.DBus",
-                                           .path = "/org/freedesktop/DBus",
-                                           .interface = "org.freedesktop.DBus",
-                                           .member = "Hello",
-                                           .no_auto_start = false,
-                                           .string_and_number = std::nullopt});
   const std::string ask = dbus::Marshal({.serial = 2,
                                          .destination = "org.a11y.Bus",
                                          .path = "/org/a11y/bus",
@@ -160,7 +153,8 @@ bool BusKeepsUsWaiting(const std::string& address, std::chrono::milliseconds wit
                                          .member = "GetAddress",
                                          .no_auto_start = true,
                                          .string_and_number = std::nullopt});
-  const bool answered = dbus::Send(fd, hello + ask, deadline) && dbus::AwaitAnswer(fd, 2, deadline);
+  const bool answered =
+      dbus::Send(fd, dbus::Hello() + ask, deadline) && dbus::AwaitAnswer(fd, 2, deadline);
   close(fd);
   return !answered && dbus::Clock::now() >= deadline;
 }

@@ -88,6 +88,20 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   Put16(out, v >> 16);
 }
 
+// The 1-bit transparency mask rows, bottom-up and padded to 32 bits.
+void AppendMask(std::vector<std::uint8_t>& out, const Image& image) {
+  const int mask_row = ((image.width + 31) / 32) * 4;
+  for (int y = image.height - 1; y >= 0; --y) {
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(mask_row), 0);
+    for (int x = 0; x < image.width; ++x) {
+      if (PixelAt(image, x, y) < 0) {
+        row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      }
+    }
+    out.insert(out.end(), row.begin(), row.end());
+  }
+}
+
 // BITMAPINFOHEADER, 16-entry palette, 4-bit colour rows and 1-bit mask rows, both bottom-up
 // and padded to 32 bits.
 std::vector<std::uint8_t> Bitmap(const Image& image) {
@@ -121,15 +135,7 @@ std::vector<std::uint8_t> Bitmap(const Image& image) {
     }
     out.insert(out.end(), row.begin(), row.end());
   }
-  for (int y = image.height - 1; y >= 0; --y) {
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(mask_row), 0);
-    for (int x = 0; x < image.width; ++x) {
-      if (PixelAt(image, x, y) < 0) {
-        row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
-      }
-    }
-    out.insert(out.end(), row.begin(), row.end());
-  }
+  AppendMask(out, image);
   return out;
 }
 
@@ -172,15 +178,7 @@ std::vector<std::uint8_t> TrueColourBitmap(const Image& image) {
       Put32(out, Argb(image, x, y));  // little-endian: blue, green, red, alpha
     }
   }
-  for (int y = image.height - 1; y >= 0; --y) {
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(mask_row), 0);
-    for (int x = 0; x < image.width; ++x) {
-      if (PixelAt(image, x, y) < 0) {
-        row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
-      }
-    }
-    out.insert(out.end(), row.begin(), row.end());
-  }
+  AppendMask(out, image);
   return out;
 }
 

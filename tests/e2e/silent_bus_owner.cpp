@@ -20,13 +20,6 @@ int main() {
     std::puts("no bus");
     return 2;
   }
-  const std::string hello = dbus::Marshal({.serial = 1,
-                                           .destination = "org.freedesktop.DBus",
-                                           .path = "/org/freedesktop/DBus",
-                                           .interface = "org.freedesktop.DBus",
-                                           .member = "Hello",
-                                           .no_auto_start = false,
-                                           .string_and_number = std::nullopt});
   const std::string request = dbus::Marshal({.serial = 2,
                                              .destination = "org.freedesktop.DBus",
                                              .path = "/org/freedesktop/DBus",
@@ -34,7 +27,7 @@ int main() {
                                              .member = "RequestName",
                                              .no_auto_start = false,
                                              .string_and_number = {{"org.a11y.Bus", 4}}});
-  if (!dbus::Send(fd, hello + request, deadline) || !dbus::AwaitAnswer(fd, 2, deadline)) {
+  if (!dbus::Send(fd, dbus::Hello() + request, deadline) || !dbus::AwaitAnswer(fd, 2, deadline)) {
     std::puts("no name");
     return 2;
   }
