@@ -26,4 +26,34 @@ int ControlWithAccessKey(const WindowDesign& design, char letter) {
   return -1;
 }
 
+namespace {
+
+bool IsChoice(const WindowDesign& design, int control) {
+  if (control < 0 || static_cast<std::size_t>(control) >= design.controls.size()) {
+    return false;
+  }
+  const ControlDesign& c = design.controls[static_cast<std::size_t>(control)];
+  return c.kind == ControlKind::Surface && c.role == AccessibleRole::Choice;
+}
+
+}  // namespace
+
+int ControlReachedByArrow(const WindowDesign& design, int focused, Arrow arrow) {
+  if (!IsChoice(design, focused)) {
+    return -1;
+  }
+  int first = focused;
+  while (IsChoice(design, first - 1)) {
+    --first;
+  }
+  int last = focused;
+  while (IsChoice(design, last + 1)) {
+    ++last;
+  }
+  if (arrow == Arrow::Next) {
+    return focused == last ? first : focused + 1;
+  }
+  return focused == first ? last : focused - 1;
+}
+
 }  // namespace tk

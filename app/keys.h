@@ -1,7 +1,9 @@
 // Keys that click a control, the same on every platform: Space on a focused surface that
 // Space clicks (the swatches, Clip), Enter on a focused push button (Clip), and Alt with a
-// control's access key (Alt+C for Clip) wherever the focus is. Such a key raises the
-// control's Click, exactly as a mouse click does, and reaches nothing else.
+// control's access key (Alt+C for Clip) wherever the focus is; and the arrow keys among a run
+// of surfaces that are choices (the swatches), which move the focus and choose, as they do in
+// a group of radio buttons. Such a key raises the control's Click, exactly as a mouse click
+// does, and reaches nothing else.
 #pragma once
 
 #include "app/design.h"
@@ -15,5 +17,11 @@ int ControlClickedByKey(const WindowDesign& design, int focused, Key key);
 
 // The control whose access key is `letter` (either case), for Alt and that letter; -1 for none.
 int ControlWithAccessKey(const WindowDesign& design, char letter);
+
+enum class Arrow { Next, Previous };  // Down or Right; Up or Left
+
+// The control an arrow key takes the focus to, and chooses, from a focused choice surface: the
+// next or previous of the run of choice surfaces it is in, wrapping around; -1 for none.
+int ControlReachedByArrow(const WindowDesign& design, int focused, Arrow arrow);
 
 }  // namespace tk

@@ -329,7 +329,7 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
       exposed_ = exposed;
     } else if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
-      return ClickByKey(key) || PreviewKey(key);
+      return ClickByKey(key) || ChooseByArrow(key) || PreviewKey(key);
     }
   }
   return QObject::eventFilter(watched, event);
@@ -364,6 +364,32 @@ bool QtWindow::ClickByKey(const QKeyEvent* event) {
   if (control < 0) {
     return false;
   }
+  relay_.sink->Click(control);
+  return true;
+}
+
+// The arrow keys among the swatches (app/keys.h): the focus moves, and the swatch is chosen.
+bool QtWindow::ChooseByArrow(const QKeyEvent* event) {
+  if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    return false;
+  }
+  Arrow arrow = Arrow::Next;
+  switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+      break;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+      arrow = Arrow::Previous;
+      break;
+    default:
+      return false;
+  }
+  const int control = ControlReachedByArrow(design_, FocusedControl(), arrow);
+  if (control < 0) {
+    return false;
+  }
+  controls_.at(static_cast<std::size_t>(control))->widget->setFocus(Qt::TabFocusReason);
   relay_.sink->Click(control);
   return true;
 }

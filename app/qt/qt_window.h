@@ -54,6 +54,7 @@ class QtWindow final : public QObject, public Window {
   void Redraw();
   bool PreviewKey(class QKeyEvent* event);
   bool ClickByKey(const class QKeyEvent* event);
+  bool ChooseByArrow(const class QKeyEvent* event);
   int FocusedControl() const;
 
   const WindowDesign& design_;

@@ -356,7 +356,8 @@ void Win32Window::HandleQueued(MSG& msg) {
   // told it went inactive (Wine, when the focus returns before it sees it leave) must not give
   // the focus to the control that had it the time before.
   RememberFocus();
-  if (ClickByKey(msg) || PreviewKey(msg) || IsDialogMessageW(hwnd_, &msg) != 0) {
+  if (ClickByKey(msg) || ChooseByArrow(msg) || PreviewKey(msg) ||
+      IsDialogMessageW(hwnd_, &msg) != 0) {
     return;
   }
   TranslateMessage(&msg);
@@ -415,6 +416,34 @@ bool Win32Window::ClickByKey(const MSG& msg) {
   if (control < 0) {
     return false;
   }
+  relay_.sink->Click(control);
+  return true;
+}
+
+// The arrow keys among the swatches (app/keys.h): the focus moves, and the swatch is chosen.
+// Taken before the dialog keys, which would move among the window's groups instead.
+bool Win32Window::ChooseByArrow(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0 ||
+      GetKeyState(VK_SHIFT) < 0) {
+    return false;
+  }
+  Arrow arrow = Arrow::Next;
+  switch (msg.wParam) {
+    case VK_DOWN:
+    case VK_RIGHT:
+      break;
+    case VK_UP:
+    case VK_LEFT:
+      arrow = Arrow::Previous;
+      break;
+    default:
+      return false;
+  }
+  const int control = ControlReachedByArrow(design_, ControlOf(msg.hwnd), arrow);
+  if (control < 0) {
+    return false;
+  }
+  SetFocus(controls_.at(static_cast<std::size_t>(control))->hwnd);
   relay_.sink->Click(control);
   return true;
 }

@@ -42,6 +42,7 @@ class Win32Window final : public Window, public BaseWindow {
   int ServeMessages();
   void HandleQueued(MSG& msg);
   bool ClickByKey(const MSG& msg);
+  bool ChooseByArrow(const MSG& msg);
   bool PreviewKey(MSG& msg);
   void FocusFirstControl();
   void RememberFocus();

@@ -174,6 +174,25 @@ INSTANTIATE_TEST_SUITE_P(Tabs, ChartKeyboardTest,
                            return std::to_string(info.param.tabs) + "Tabs" + info.param.arrow;
                          });
 
+// With the focus on a swatch, the arrows move it to the next or previous swatch, round the
+// eight, and choose it, as in a group of radio buttons; Tab then goes on from there.
+TEST_F(ChartTest, ArrowsMoveTheFocusRoundTheSwatchesAndChoose) {
+  ExpectChart(0, 0);
+  app_.Focus();
+  struct Step {
+    const char* arrow;
+    int chosen;
+  };
+  for (const Step& step : {Step{"Down", 1}, Step{"Right", 2}, Step{"Up", 1}, Step{"Left", 0},
+                           Step{"Up", 7}, Step{"Down", 0}, Step{"Left", 7}}) {
+    app_.Key(step.arrow);
+    ExpectChart(0, step.chosen);
+  }
+  app_.Key("Tab", true);  // from swatch 7 back to swatch 6, which Space chooses
+  app_.Key("space");
+  ExpectChart(0, 6);
+}
+
 TEST_F(ChartTest, ShiftTabFromTheFirstSwatchWrapsBackwardsPastTheGroup) {
   ExpectChart(0, 0);
   app_.Focus();

@@ -1,5 +1,6 @@
 // Keys that click a control, over the window's own design: Space on a focused swatch or on
-// Clip, Enter on Clip only, Alt+C for Clip from anywhere; nothing else.
+// Clip, Enter on Clip only, Alt+C for Clip from anywhere, the arrows among the swatches;
+// nothing else.
 #include <gtest/gtest.h>
 
 #include "app/form1.h"
@@ -36,6 +37,32 @@ TEST(KeysTest, AltCIsTheCopyButtonsAccessKeyInEitherCase) {
   EXPECT_EQ(tk::ControlWithAccessKey(design, 'C'), kClip);
   for (const char other : {'x', 'M', 'T', '\0', '1'}) {
     EXPECT_EQ(tk::ControlWithAccessKey(design, other), -1) << other;
+  }
+}
+
+TEST(KeysTest, ArrowsGoRoundTheSwatchesOnly) {
+  const tk::WindowDesign& design = Form1Design();
+  using tk::Arrow;
+  struct Case {
+    int focused;
+    Arrow arrow;
+    int reached;
+  };
+  const Case cases[] = {
+      {kColors0, Arrow::Next, kColors0 + 1},
+      {kColors0 + 6, Arrow::Next, kColors0 + 7},
+      {kColors0 + 7, Arrow::Next, kColors0},
+      {kColors0, Arrow::Previous, kColors0 + 7},
+      {kColors0 + 4, Arrow::Previous, kColors0 + 3},
+      {kClip, Arrow::Next, -1},
+      {kOption10, Arrow::Next, -1},
+      {kLabel1, Arrow::Previous, -1},
+      {-1, Arrow::Next, -1},
+      {kControlCount, Arrow::Previous, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tk::ControlReachedByArrow(design, c.focused, c.arrow), c.reached)
+        << "focused " << c.focused << ", arrow " << static_cast<int>(c.arrow);
   }
 }
 
