@@ -1,7 +1,10 @@
 #include "app/qt/qt_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QKeySequence>
+#include <cctype>
 
+#include "app/qt/qt_form_widget.h"
 #include "app/qt/qt_pixel_port.h"
 
 namespace tk::qt {
@@ -43,6 +46,16 @@ class SurfaceAccessible final : public QAccessibleWidget {
     return names;
   }
 
+  // The access key, so that a screen reader can say how to press it from anywhere: "Alt+C".
+  QStringList keyBindingsForAction(const QString& name) const override {
+    if (name == pressAction() && surface_->AccessKey() != 0) {
+      const QKeySequence keys(Qt::ALT | static_cast<Qt::Key>(std::toupper(
+                                            static_cast<unsigned char>(surface_->AccessKey()))));
+      return {keys.toString(QKeySequence::NativeText)};
+    }
+    return QAccessibleWidget::keyBindingsForAction(name);
+  }
+
   void doAction(const QString& name) override {
     if (name == pressAction() && surface_->Role() != AccessibleRole::Picture) {
       surface_->ClickForAssistiveTechnology();
@@ -55,9 +68,17 @@ class SurfaceAccessible final : public QAccessibleWidget {
   QtPixelPort* surface_;
 };
 
+// The surfaces by their design's role, and the window as a dialog named by its title: a
+// screen reader speaks a dialog's title and takes its radio buttons in their own groups, where
+// a plain widget window is a filler.
 QAccessibleInterface* SurfaceInterface(const QString& /*class_name*/, QObject* object) {
-  auto* surface = dynamic_cast<QtPixelPort*>(object);
-  return surface != nullptr ? new SurfaceAccessible(surface) : nullptr;
+  if (auto* surface = dynamic_cast<QtPixelPort*>(object)) {
+    return new SurfaceAccessible(surface);
+  }
+  if (auto* form = dynamic_cast<FormWidget*>(object)) {
+    return new QAccessibleWidget(form, QAccessible::Dialog);
+  }
+  return nullptr;
 }
 
 }  // namespace

@@ -13,7 +13,12 @@ namespace tk::qt {
 
 QtPixelPort::QtPixelPort(QWidget* parent, const ControlDesign& design, int id, EventRelay& relay,
                          const QFont& font)
-    : QWidget(parent), border_(design.border), role_(design.role), id_(id), relay_(relay) {
+    : QWidget(parent),
+      border_(design.border),
+      role_(design.role),
+      access_key_(design.access_key),
+      id_(id),
+      relay_(relay) {
   setObjectName(QString::fromLatin1(design.name.data(), static_cast<int>(design.name.size())));
   setAccessibleName(Latin1(design.accessible_name));
   setGeometry(TwipsRect(design.left, design.top, design.width, design.height));

@@ -36,6 +36,7 @@ class QtPixelPort final : public QWidget, public PixelPort {
   // For assistive technology: what the surface is, whether it is the chosen one of its set,
   // and its Click, raised as a mouse click raises it.
   AccessibleRole Role() const { return role_; }
+  char AccessKey() const { return access_key_; }  // with Alt it clicks the surface; 0: none
   bool IsChosen() const { return relay_.sink->IsChosen(id_); }
   void ClickForAssistiveTechnology();
 
@@ -59,6 +60,7 @@ class QtPixelPort final : public QWidget, public PixelPort {
 
   Border border_;
   AccessibleRole role_;
+  char access_key_;
   int id_;
   EventRelay& relay_;
   QImage store_;  // the drawing area, in device pixels

@@ -1,6 +1,6 @@
-"""A screen reader's view of the program, through AT-SPI (pyatspi): the controls' roles, names
-and states, the announcement when the chosen swatch changes, and copying by the copy button's
-action. Run by screen_reader_test.sh, inside a private D-Bus session with the AT-SPI bus, with
+"""A screen reader's view of the program, through AT-SPI (pyatspi): the window's role and
+name, the controls' roles, names and states, the copy button's key binding, the announcement
+when the chosen swatch changes, and copying by the copy button's action. Run by screen_reader_test.sh, inside a private D-Bus session with the AT-SPI bus, with
 the program already started. Exits 0 when all holds; prints what does not.
 """
 import subprocess
@@ -94,6 +94,13 @@ def main():
     clip = seen.get("Copy into Clipboard")
     check(clip is not None and clip[0] == "push button", "Copy into Clipboard is no push button")
     check(clip is not None and clip[2][:1] == ["Press"], "the copy button's action is not Press")
+    binding = clip[3].queryAction().getKeyBinding(0) if clip is not None else ""
+    check(binding == "Alt+C", "the copy button's key binding is %r, not Alt+C" % binding)
+    # The window is a dialog named by its title, as a screen reader speaks it.
+    window = application.getChildAtIndex(0)
+    check(window.getRoleName() == "dialog" and window.name == "Hueplate",
+          "the window is a %s named %r, not a dialog named Hueplate"
+          % (window.getRoleName(), window.name))
     if failures:
         return 1
 
