@@ -2,6 +2,7 @@
 
 #include <oleacc.h>
 
+#include <cctype>
 #include <optional>
 
 #include "app/win32/win32_base.h"
@@ -48,8 +49,8 @@ bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CH
 // likes), so it knows the surface only by its window and asks it by message.
 class SurfaceAccessible final : public IAccessible {
  public:
-  SurfaceAccessible(HWND surface, AccessibleRole role, IAccessible* system)
-      : surface_(surface), role_(role), system_(system) {}
+  SurfaceAccessible(HWND surface, AccessibleRole role, char access_key, IAccessible* system)
+      : surface_(surface), role_(role), access_key_(access_key), system_(system) {}
   SurfaceAccessible(const SurfaceAccessible&) = delete;
   SurfaceAccessible& operator=(const SurfaceAccessible&) = delete;
 
@@ -151,7 +152,18 @@ class SurfaceAccessible final : public IAccessible {
     return system_->get_accHelpTopic(file, child, topic);
   }
   HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
-    return system_->get_accKeyboardShortcut(child, shortcut);
+    if (!IsSelf(child) || shortcut == nullptr || access_key_ == 0) {
+      return system_->get_accKeyboardShortcut(child, shortcut);
+    }
+    const wchar_t keys[] = {
+        L'A',
+        L'l',
+        L't',
+        L'+',
+        static_cast<wchar_t>(std::toupper(static_cast<unsigned char>(access_key_))),
+        L'\0'};
+    *shortcut = Accessibility()->sys_alloc_string(keys);
+    return *shortcut != nullptr ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override {
     return system_->get_accFocus(child);
@@ -184,14 +196,15 @@ class SurfaceAccessible final : public IAccessible {
 
   HWND surface_;
   AccessibleRole role_;
+  char access_key_;
   IAccessible* system_;
   LONG references_ = 1;
 };
 
 }  // namespace
 
-LRESULT AnswerGetObject(HWND surface, AccessibleRole role, WPARAM wparam, LPARAM lparam) {
-  if (static_cast<LONG>(lparam) != OBJID_CLIENT || role == AccessibleRole::Picture) {
+LRESULT AnswerGetObject(HWND surface, const ControlDesign& design, WPARAM wparam, LPARAM lparam) {
+  if (static_cast<LONG>(lparam) != OBJID_CLIENT || design.role == AccessibleRole::Picture) {
     return 0;
   }
   const AccessibilityFunctions* functions = Accessibility();
@@ -208,7 +221,7 @@ LRESULT AnswerGetObject(HWND surface, AccessibleRole role, WPARAM wparam, LPARAM
                                                      reinterpret_cast<void**>(&system)))) {
     return 0;
   }
-  auto* description = new SurfaceAccessible(surface, role, system);
+  auto* description = new SurfaceAccessible(surface, design.role, design.access_key, system);
   const LRESULT answer = functions->lresult_from_object(__uuidof(IAccessible), wparam, description);
   description->Release();  // the answer holds its own reference
   return answer;

@@ -1,6 +1,7 @@
 // What a screen reader learns of a drawing surface through Active Accessibility. The system's
 // own description of the child window (its name is the window text, its place and focus the
-// window's) is kept; the role, the checked state and the default action come from the design,
+// window's) is kept; the role, the checked state, the default action and the keyboard shortcut
+// come from the design,
 // so a swatch is a radio button and the copy button a push button.
 #pragma once
 
@@ -11,7 +12,8 @@
 namespace tk::win32 {
 
 // The answer to WM_GETOBJECT: the surface's description for the client object, or 0 (the
-// system answers) for any other object or a surface that is only a picture.
-LRESULT AnswerGetObject(HWND surface, AccessibleRole role, WPARAM wparam, LPARAM lparam);
+// system answers) for any other object or a surface that is only a picture. A surface with an
+// access key (Alt and that letter click it) gives it as its keyboard shortcut.
+LRESULT AnswerGetObject(HWND surface, const ControlDesign& design, WPARAM wparam, LPARAM lparam);
 
 }  // namespace tk::win32

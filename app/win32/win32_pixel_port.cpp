@@ -265,7 +265,7 @@ LRESULT Win32PixelPort::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
                              ToTwips(GET_Y_LPARAM(lparam)));
       return 0;
     case WM_GETOBJECT: {
-      const LRESULT answer = AnswerGetObject(hwnd_, design_.role, wparam, lparam);
+      const LRESULT answer = AnswerGetObject(hwnd_, design_, wparam, lparam);
       return answer != 0 ? answer : DefWindowProcW(hwnd_, message, wparam, lparam);
     }
     case kAskChosen:

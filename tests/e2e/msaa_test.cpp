@@ -25,6 +25,7 @@ struct Described {
   int role = -1;
   bool checked = false;
   std::string action;
+  std::string shortcut;
 };
 
 // What the helper prints, given its arguments.
@@ -37,7 +38,8 @@ bool Says(const std::string& output, const std::string& line) {
          output.find(line + "\n") != std::string::npos;
 }
 
-// The helper's lines "name|role|checked|action", one per child window in creation order.
+// The helper's lines "name|role|checked|action|shortcut", one per child window in creation
+// order.
 std::vector<Described> ReadTree(const std::string& output = AskClient()) {
   std::vector<Described> children;
   std::istringstream lines(output);
@@ -49,7 +51,8 @@ std::vector<Described> ReadTree(const std::string& output = AskClient()) {
     std::string checked;
     if (std::getline(fields, d.name, '|') && std::getline(fields, role, '|') &&
         std::getline(fields, checked, '|')) {
-      std::getline(fields, d.action);
+      std::getline(fields, d.action, '|');
+      std::getline(fields, d.shortcut);
       d.role = std::stoi(role);
       d.checked = checked == "1";
       children.push_back(d);
@@ -95,6 +98,7 @@ TEST_F(WindowsScreenReaderTest, FindsEveryControlWithItsRoleNameAndState) {
   EXPECT_EQ(tree[kClipChild].name, "Copy into Clipboard");
   EXPECT_EQ(tree[kClipChild].role, kRolePushButton);
   EXPECT_EQ(tree[kClipChild].action, "Press");
+  EXPECT_EQ(tree[kClipChild].shortcut, "Alt+C") << "a screen reader could not say its key";
 
   app_->Click(SwatchX(12), SwatchY(4, 12));  // the checked state follows the mouse's choice
   EXPECT_TRUE(WaitUntil([&] { return SwatchesShow(ReadTree(), 4); }));

@@ -2,7 +2,7 @@
 // the window titled "Hueplate", asks each child window for its accessible object
 // (AccessibleObjectFromWindow) and prints one line per child:
 //
-//   name|role|checked|default action
+//   name|role|checked|default action|keyboard shortcut
 //
 // With "press N" it then does the default action of the Nth child (counted from 0) and prints
 // "pressed", and "announced K" for each state change announced for child K
@@ -100,6 +100,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     BSTR name = nullptr;
     BSTR action = nullptr;
+    BSTR shortcut = nullptr;
     VARIANT role;
     VARIANT state;
     VariantInit(&role);
@@ -108,12 +109,14 @@ int wmain(int argc, wchar_t** argv) {
     object->get_accRole(self, &role);
     object->get_accState(self, &state);
     object->get_accDefaultAction(self, &action);
+    object->get_accKeyboardShortcut(self, &shortcut);
     const long checked = state.vt == VT_I4 && (state.lVal & STATE_SYSTEM_CHECKED) != 0 ? 1 : 0;
     awaited.push_back(checked != 0);
-    std::printf("%s|%ld|%ld|%s\n", Narrow(name).c_str(), role.vt == VT_I4 ? role.lVal : -1, checked,
-                Narrow(action).c_str());
+    std::printf("%s|%ld|%ld|%s|%s\n", Narrow(name).c_str(), role.vt == VT_I4 ? role.lVal : -1,
+                checked, Narrow(action).c_str(), Narrow(shortcut).c_str());
     SysFreeString(name);
     SysFreeString(action);
+    SysFreeString(shortcut);
     object->Release();
   }
   if (argc == 3 && std::wcscmp(argv[1], L"press") == 0) {
