@@ -4,10 +4,15 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "app/design.h"
 
 namespace tk {
+
+// Whether a face the system found has the design's widths: the designed face itself or one of
+// the faces made to its metrics (either case).
+bool HasDesignedWidths(std::string_view found, const FontDesign& design);
 
 // The pixels a caption may take: the control's width less what comes before the caption (a
 // radio button's indicator) and the design's clearance at each end the caption may reach

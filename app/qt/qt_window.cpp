@@ -60,23 +60,10 @@ QFont FontFor(const FontDesign& design) {
   return font;
 }
 
-// Whether the face that Qt found has the design's widths: the designed face or one made to its
-// metrics.
-bool HasDesignedWidths(const QFont& font, const FontDesign& design) {
-  const QString found = QFontInfo(font).family();
-  for (const QString& family : {Latin1(design.face), QStringLiteral("Microsoft Sans Serif"),
-                                QStringLiteral("Liberation Sans"), QStringLiteral("Arial")}) {
-    if (found.compare(family, Qt::CaseInsensitive) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // The control's font, made smaller where a wider face would not fit its caption in its room.
 QFont FittedFont(const QFont& font, const FontDesign& design, const ControlDesign& c,
                  int before_caption) {
-  if (c.caption.empty() || HasDesignedWidths(font, design)) {
+  if (c.caption.empty() || HasDesignedWidths(QFontInfo(font).family().toStdString(), design)) {
     return font;
   }
   const QString text = Latin1(c.caption);

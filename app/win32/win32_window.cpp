@@ -41,22 +41,15 @@ HFONT MakeFont(const FontDesign& design, int dpi) {
                      DEFAULT_PITCH | FF_SWISS, Widen(design.face).c_str());
 }
 
-// Whether the face the system gave `font` has the design's widths: the designed face or one
-// made to its metrics.
-bool HasDesignedWidths(HFONT font, const FontDesign& design) {
+// The face the system gave `font`.
+std::string FaceOf(HFONT font) {
   HDC dc = GetDC(nullptr);
   const HGDIOBJ old = SelectObject(dc, font);
-  wchar_t face[LF_FACESIZE] = L"";
-  GetTextFaceW(dc, LF_FACESIZE, face);
+  char face[LF_FACESIZE] = "";
+  GetTextFaceA(dc, LF_FACESIZE, face);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
-  for (const std::wstring& family : {Widen(design.face), std::wstring(L"Microsoft Sans Serif"),
-                                     std::wstring(L"Arial"), std::wstring(L"Liberation Sans")}) {
-    if (CompareStringOrdinal(face, -1, family.c_str(), -1, TRUE) == CSTR_EQUAL) {
-      return true;
-    }
-  }
-  return false;
+  return face;
 }
 
 int TextWidth(HFONT font, const std::wstring& text) {
@@ -73,7 +66,7 @@ int TextWidth(HFONT font, const std::wstring& text) {
 // deleted by the caller), or nullptr where `font` does.
 HFONT FittedFont(HFONT font, const FontDesign& design, const ControlDesign& c, int before_caption,
                  int dpi) {
-  if (c.caption.empty() || HasDesignedWidths(font, design)) {
+  if (c.caption.empty() || HasDesignedWidths(FaceOf(font), design)) {
     return nullptr;
   }
   LOGFONTW shape{};

@@ -32,4 +32,15 @@ TEST(CaptionFitTest, ACentredCaptionKeepsClearOfBothEndsALeftOneOfItsFarEnd) {
   EXPECT_EQ(tk::CaptionRoom(control, 0), 98);
 }
 
+TEST(CaptionFitTest, TheDesignedFaceAndThoseWithItsWidthsNeedNoFitting) {
+  const tk::FontDesign design{"MS Sans Serif", 8.25F, 400};
+  for (const char* face :
+       {"MS Sans Serif", "ms sans serif", "Microsoft Sans Serif", "Liberation Sans", "ARIAL"}) {
+    EXPECT_TRUE(tk::HasDesignedWidths(face, design)) << face;
+  }
+  for (const char* face : {"DejaVu Sans", "Liberation Serif", "Arial Black", ""}) {
+    EXPECT_FALSE(tk::HasDesignedWidths(face, design)) << face;
+  }
+}
+
 }  // namespace
