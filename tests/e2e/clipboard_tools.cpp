@@ -59,9 +59,21 @@ std::optional<std::string> ReadSelection(const std::string& target, const std::s
                " 2>/dev/null");
 }
 
+std::optional<std::string> ReadSelectionSettled(const std::string& target) {
+  if (!Target().wine) {
+    return ReadSelection(target);
+  }
+  std::optional<std::string> data;
+  WaitUntil([&] {
+    data = ReadSelection(target);
+    return data.has_value();
+  });
+  return data;
+}
+
 std::vector<std::string> ClipboardTargets() {
   std::vector<std::string> targets;
-  std::istringstream lines(ReadSelection("TARGETS").value_or(""));
+  std::istringstream lines(ReadSelectionSettled("TARGETS").value_or(""));
   for (std::string line; std::getline(lines, line);) {
     targets.push_back(line);
   }

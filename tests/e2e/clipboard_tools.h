@@ -21,6 +21,12 @@ std::optional<std::string> Shell(const std::string& command);
 // is no owner or the owner refuses the target.
 std::optional<std::string> ReadSelection(const std::string& target,
                                          const std::string& selection = "clipboard");
+// ReadSelection, but under Wine a refused read is tried again for a while: Wine's bridge takes
+// the X selection anew, with a new owner window, after each change of the Windows clipboard (a
+// copy is two: the clear and the text), and refuses a request that reaches the window it has
+// just given up. What a read returns is never retried: only a refusal.
+std::optional<std::string> ReadSelectionSettled(const std::string& target);
+// The targets on offer on the clipboard, read as ReadSelectionSettled does.
 std::vector<std::string> ClipboardTargets();
 
 // Lets xclip own `selection` with `data` in `target`, and waits until it does.

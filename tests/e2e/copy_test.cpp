@@ -34,7 +34,7 @@ void ExpectOnlyCodeOnClipboard(const std::string& code) {
       continue;
     }
     if (!IsProtocolTarget(target)) {
-      EXPECT_EQ(ReadSelection(target), code) << target;
+      EXPECT_EQ(ReadSelectionSettled(target), code) << target;
     }
   }
 }
