@@ -10,7 +10,7 @@
 
 namespace tk {
 
-enum class Key { Space, Enter, Other };
+enum class Key { Space, Enter, Tab, Arrow, Other };  // Tab with or without Shift; any arrow
 
 // The control that `key` clicks when control `focused` has the focus; -1 for none.
 int ControlClickedByKey(const WindowDesign& design, int focused, Key key);

@@ -1,8 +1,10 @@
 #include "app/qt/qt_form_widget.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "app/qt/qt_convert.h"
+#include "app/qt/qt_focus_ring.h"
 
 namespace tk::qt {
 
@@ -67,6 +69,29 @@ void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (event->buttons() == Qt::NoButton) {
     pressed_.clear();
   }
+}
+
+// The background is filled before this, as the window's palette has it.
+void FormWidget::paintEvent(QPaintEvent* /*event*/) {
+  if (!ring_) {
+    return;
+  }
+  QPainter painter(this);
+  if (painter.isActive()) {
+    PaintFocusRing(painter, *ring_, devicePixelRatioF());
+  }
+}
+
+void FormWidget::SetFocusRing(std::optional<QRect> ring) {
+  if (ring == ring_) {
+    return;
+  }
+  for (const std::optional<QRect>& changed : {ring_, ring}) {
+    if (changed) {
+      update(*changed);
+    }
+  }
+  ring_ = ring;
 }
 
 }  // namespace tk::qt

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 #include "app/qt/qt_pixel_port.h"
 
@@ -18,7 +19,11 @@ class FormWidget final : public QWidget {
  public:
   explicit FormWidget(EventRelay& relay) : relay_(relay) { setMouseTracking(true); }
 
+  // The focus cue drawn on the window beneath its controls, in its logical pixels; none: no cue.
+  void SetFocusRing(std::optional<QRect> ring);
+
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -28,7 +33,8 @@ class FormWidget final : public QWidget {
   void HandOn(QMouseEvent* event);
 
   EventRelay& relay_;
-  QPointer<QtPixelPort> pressed_;  // the surface a press was handed on to, until its release
+  QPointer<QtPixelPort> pressed_;
+  std::optional<QRect> ring_;  // the surface a press was handed on to, until its release
 };
 
 }  // namespace tk::qt

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/qt/qt_convert.h"
+#include "app/qt/qt_focus_ring.h"
 #include "app/qt/qt_startup.h"
 
 namespace tk::qt {
@@ -136,6 +137,16 @@ void QtPixelPort::paintEvent(QPaintEvent* /*event*/) {
   const int b = BorderWidth();
   const PixelSize inner = InnerSize();
   painter.drawImage(QRectF(b, b, inner.width, inner.height), store_);
+  if (ring_) {
+    PaintFocusRing(painter, *ring_, devicePixelRatioF());
+  }
+}
+
+void QtPixelPort::SetFocusRing(std::optional<QRect> ring) {
+  if (ring != ring_) {
+    ring_ = ring;
+    update();
+  }
 }
 
 // A sunken edge two pixels wide: shadow above and to the left, light below and to the right.

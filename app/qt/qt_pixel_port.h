@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 #include "app/backend_rules.h"
 #include "app/canvas.h"
@@ -43,6 +44,9 @@ class QtPixelPort final : public QWidget, public PixelPort {
   // Whether a position in this widget's logical pixels, exact to a fraction, is over it.
   bool Inside(QPointF exact) const;
 
+  // The focus cue drawn over the surface, in its logical pixels; none: no cue.
+  void SetFocusRing(std::optional<QRect> ring);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -64,6 +68,7 @@ class QtPixelPort final : public QWidget, public PixelPort {
   int id_;
   EventRelay& relay_;
   QImage store_;  // the drawing area, in device pixels
+  std::optional<QRect> ring_;
   qreal ratio_ = 1.0;
   ClickTracker clicks_;
   friend class FormWidget;  // which hands on presses that are ours

@@ -86,6 +86,31 @@ QPalette CaptionPalette(const ControlDesign& design) {
   return palette;
 }
 
+// The keys the portable rules tell apart (app/keys.h).
+Key KeyOf(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Space:
+      return Key::Space;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return Key::Enter;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return Key::Tab;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      return Key::Arrow;
+    default:
+      return Key::Other;
+  }
+}
+
+QRect ToQRect(PixelRect rect) {
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
 class QtRadio final : public RadioButton {
  public:
   explicit QtRadio(QRadioButton* button) : button_(button) {}
@@ -112,7 +137,8 @@ QtWindow::QtWindow(const WindowDesign& design)
   Build(design);
 }
 
-QtWindow::~QtWindow() = default;
+// The focus moves as the window goes: it must not be followed into controls already gone.
+QtWindow::~QtWindow() { QObject::disconnect(focus_watch_); }
 
 void QtWindow::Build(const WindowDesign& design) {
   BuildForm(design);
@@ -264,6 +290,8 @@ void QtWindow::Start(EventSink& sink) {
       Redraw();
     }
   });
+  focus_watch_ =
+      QObject::connect(qApp, &QApplication::focusChanged, this, [this] { ShowFocusCue(); });
   RefuseUndrawableScale();
   relay_.sink->Load();
   const int first = FirstFocusedControl(design_);
@@ -316,7 +344,15 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
       exposed_ = exposed;
     } else if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
+      if (cues_.KeyPressed(KeyOf(*key))) {
+        ShowFocusCue();
+      }
       return ClickByKey(key) || ChooseByArrow(key) || PreviewKey(key);
+    } else if (event->type() == QEvent::MouseButtonPress ||
+               event->type() == QEvent::MouseButtonDblClick) {
+      if (cues_.MousePressed()) {
+        ShowFocusCue();
+      }
     }
   }
   return QObject::eventFilter(watched, event);
@@ -332,6 +368,29 @@ int QtWindow::FocusedControl() const {
   return -1;
 }
 
+// The focus cue (app/focus_cue.h) where the focus is, while cues show: on the window round the
+// control, or on the surface itself.
+void QtWindow::ShowFocusCue() {
+  const int focused = cues_.Shown() ? FocusedControl() : -1;
+  std::optional<QRect> on_window;
+  for (std::size_t id = 0; id < controls_.size(); ++id) {
+    std::optional<QRect> on_surface;
+    const std::optional<FocusRing> ring = FocusRingOf(design_.controls[id]);
+    if (static_cast<int>(id) == focused && ring) {
+      const QRect rect = ToQRect(ring->rect);
+      if (ring->on_window) {
+        on_window = rect.translated(controls_[id]->widget->pos());
+      } else {
+        on_surface = rect;
+      }
+    }
+    if (controls_[id]->surface != nullptr) {
+      controls_[id]->surface->SetFocusRing(on_surface);
+    }
+  }
+  form_->SetFocusRing(on_window);
+}
+
 // Keys that click a control (app/keys.h): Alt with an access key, Space or Enter on a focused
 // surface that they click. Such a key is taken here and goes no further.
 bool QtWindow::ClickByKey(const QKeyEvent* event) {
@@ -340,13 +399,7 @@ bool QtWindow::ClickByKey(const QKeyEvent* event) {
   if (modifiers == Qt::AltModifier && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z) {
     control = ControlWithAccessKey(design_, static_cast<char>(event->key()));
   } else if (modifiers == Qt::NoModifier) {
-    Key key = Key::Other;
-    if (event->key() == Qt::Key_Space) {
-      key = Key::Space;
-    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-      key = Key::Enter;
-    }
-    control = ControlClickedByKey(design_, FocusedControl(), key);
+    control = ControlClickedByKey(design_, FocusedControl(), KeyOf(*event));
   }
   if (control < 0) {
     return false;

@@ -11,8 +11,10 @@
 #include "app/announcer.h"
 #include "app/canvas.h"
 #include "app/design.h"
+#include "app/focus_cue.h"
 #include "app/qt/qt_accessible.h"
 #include "app/qt/qt_clipboard_port.h"
+#include "app/qt/qt_form_widget.h"
 #include "app/qt/qt_pixel_port.h"
 #include "app/toolkit.h"
 
@@ -56,13 +58,16 @@ class QtWindow final : public QObject, public Window {
   bool ClickByKey(const class QKeyEvent* event);
   bool ChooseByArrow(const class QKeyEvent* event);
   int FocusedControl() const;
+  void ShowFocusCue();
 
   const WindowDesign& design_;
-  std::unique_ptr<QWidget> form_;
+  std::unique_ptr<FormWidget> form_;
   std::unique_ptr<QStyle> style_;
   std::vector<std::unique_ptr<Control>> controls_;
   EventRelay relay_;
   AnnouncingSink announcer_;  // between the controls and the program's sink
+  FocusCues cues_;
+  QMetaObject::Connection focus_watch_;
   QtClipboardPort clipboard_port_;
   PatientClipboard clipboard_{clipboard_port_};
   bool exposed_ = false;

@@ -43,8 +43,9 @@ void Win32PixelPort::Register(HINSTANCE instance) {
   CheckRegistered(RegisterClassExW(&wc), "registering the drawing surfaces' window class");
 }
 
-Win32PixelPort::Win32PixelPort(HWND parent, const ControlDesign& design, int id, EventRelay& relay)
-    : design_(design), id_(id), relay_(relay) {
+Win32PixelPort::Win32PixelPort(HWND parent, const ControlDesign& design, int id, EventRelay& relay,
+                               const FocusCues& cues)
+    : design_(design), id_(id), relay_(relay), cues_(cues), ring_(FocusRingOf(design)) {
   DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_GROUP;
   if (design.takes_focus) {
     style |= WS_TABSTOP;
@@ -197,7 +198,42 @@ void Win32PixelPort::Paint() {
     DrawEdge(dc, &all, EDGE_SUNKEN, BF_RECT);
   }
   BitBlt(dc, b, b, Device(InnerSize().width), Device(InnerSize().height), store_dc_, 0, 0, SRCCOPY);
+  if (ring_ && !ring_->on_window && CueShows()) {
+    const RECT ring = ToDevice(ring_->rect);
+    DrawFocusRect(dc, &ring);
+  }
   EndPaint(hwnd_, &ps);
+}
+
+bool KeyboardCuesAlways() {
+  BOOL always = FALSE;
+  return SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &always, 0) != 0 && always != FALSE;
+}
+
+bool FocusCuesShow(HWND control, const FocusCues& cues) {
+  const auto state = static_cast<UINT>(SendMessageW(control, WM_QUERYUISTATE, 0, 0));
+  return (state & UISF_HIDEFOCUS) == 0 && (cues.Shown() || KeyboardCuesAlways());
+}
+
+bool Win32PixelPort::CueShows() const {
+  return ring_ && GetFocus() == hwnd_ && FocusCuesShow(hwnd_, cues_);
+}
+
+std::optional<RECT> Win32PixelPort::RingOnWindow() const {
+  if (!ring_ || !ring_->on_window) {
+    return std::nullopt;
+  }
+  RECT ring = ToDevice(ring_->rect);
+  OffsetRect(&ring, DeviceOfTwips(design_.left, dpi_), DeviceOfTwips(design_.top, dpi_));
+  return ring;
+}
+
+void Win32PixelPort::RedrawFocusCue() {
+  if (const std::optional<RECT> ring = RingOnWindow()) {
+    InvalidateRect(GetParent(hwnd_), &*ring, TRUE);
+  } else if (ring_) {
+    InvalidateRect(hwnd_, nullptr, FALSE);
+  }
 }
 
 // Positions are the pixel's top-left corner in the drawing area, in twips: logical pixel x 15.
@@ -239,6 +275,15 @@ LRESULT Win32PixelPort::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
       return 0;
     case WM_ERASEBKGND:
       return 1;  // every pixel is painted from the store
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      RedrawFocusCue();
+      return 0;
+    case WM_UPDATEUISTATE: {
+      const LRESULT result = DefWindowProcW(hwnd_, message, wparam, lparam);  // keeps the state
+      RedrawFocusCue();
+      return result;
+    }
     case WM_GETDLGCODE:
       // Arrow keys and characters are ours (we ignore them): the dialog keys then leave the
       // swatches alone, and Tab still moves on.

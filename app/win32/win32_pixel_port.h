@@ -5,9 +5,12 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "app/backend_rules.h"
 #include "app/canvas.h"
 #include "app/design.h"
+#include "app/focus_cue.h"
 #include "app/win32/win32_base.h"
 
 namespace tk::win32 {
@@ -17,7 +20,9 @@ class Win32PixelPort final : public PixelPort, public BaseWindow {
   static constexpr const wchar_t* kClassName = L"HueplateSurface";
   static void Register(HINSTANCE instance);
 
-  Win32PixelPort(HWND parent, const ControlDesign& design, int id, EventRelay& relay);
+  // `cues`: the window's rule for when focus cues show.
+  Win32PixelPort(HWND parent, const ControlDesign& design, int id, EventRelay& relay,
+                 const FocusCues& cues);
   ~Win32PixelPort() override;
 
   HWND Handle() const { return hwnd_; }
@@ -25,6 +30,13 @@ class Win32PixelPort final : public PixelPort, public BaseWindow {
   // The store is made anew and must be refilled (or, when none can be made while the program
   // runs, the old one stays at its scale).
   void SetScale(int dpi, HFONT font);
+
+  // The focus cue (app/focus_cue.h): whether it shows here now (the surface has the focus and
+  // the window's cues show), for a cue drawn on the window round the surface its rectangle in
+  // the window's client pixels, and its drawing anew after a change.
+  bool CueShows() const;
+  std::optional<RECT> RingOnWindow() const;
+  void RedrawFocusCue();
 
   PixelSize OuterSize() const override;
   PixelSize InnerSize() const override;
@@ -56,6 +68,15 @@ class Win32PixelPort final : public PixelPort, public BaseWindow {
   RECT gathered_{};  // what Show was asked for since the last ShowGathered, in client pixels
   bool show_posted_ = false;
   ClickTracker clicks_;
+  const FocusCues& cues_;
+  std::optional<FocusRing> ring_;
 };
+
+// Whether the window of `control` shows focus cues: never where the system's UI state hides
+// them; else where `cues` shows them, or where the user has asked for them at all times. (Wine
+// keeps no UI state: there the rule and the setting decide.)
+bool FocusCuesShow(HWND control, const FocusCues& cues);
+// Whether the user has asked for keyboard cues at all times.
+bool KeyboardCuesAlways();
 
 }  // namespace tk::win32

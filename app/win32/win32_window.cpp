@@ -21,6 +21,25 @@ constexpr DWORD kFormStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr int kIconResource = 1;
 
+// The keys the portable rules tell apart (app/keys.h).
+Key KeyOf(WPARAM virtual_key) {
+  switch (virtual_key) {
+    case VK_SPACE:
+      return Key::Space;
+    case VK_RETURN:
+      return Key::Enter;
+    case VK_TAB:
+      return Key::Tab;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+      return Key::Arrow;
+    default:
+      return Key::Other;
+  }
+}
+
 class Win32Radio final : public RadioButton {
  public:
   explicit Win32Radio(HWND button) : button_(button) {}
@@ -193,7 +212,7 @@ void Win32Window::BuildForm() {
 std::unique_ptr<Win32Window::Control> Win32Window::BuildSurface(const ControlDesign& c, int id) {
   auto control = std::make_unique<Control>();
   control->design = &c;
-  control->surface = std::make_unique<Win32PixelPort>(hwnd_, c, id, relay_);
+  control->surface = std::make_unique<Win32PixelPort>(hwnd_, c, id, relay_, cues_);
   control->hwnd = control->surface->Handle();
   control->canvas = std::make_unique<Canvas>(*control->surface, c.draw_mode,
                                              c.back_color.value_or(0), c.fore_color.value_or(0));
@@ -312,6 +331,7 @@ int Win32Window::Run(EventSink& sink) {
   });
   relay_.sink = &announcer_;
   relay_.sink->Load();
+  ShowFocusCues(cues_.Shown());
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   FocusFirstControl();
   Redraw();
@@ -349,12 +369,68 @@ void Win32Window::HandleQueued(MSG& msg) {
   // told it went inactive (Wine, when the focus returns before it sees it leave) must not give
   // the focus to the control that had it the time before.
   RememberFocus();
+  FollowFocusCues(msg);
   if (ClickByKey(msg) || ChooseByArrow(msg) || PreviewKey(msg) ||
       IsDialogMessageW(hwnd_, &msg) != 0) {
     return;
   }
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
+}
+
+// The focus cue (app/focus_cue.h). The system is told each change as its own rule would make
+// it (a key that moves the focus clears UISF_HIDEFOCUS, a mouse press sets it), so that the
+// radio buttons follow it too.
+void Win32Window::FollowFocusCues(const MSG& msg) {
+  bool changed = false;
+  switch (msg.message) {
+    case WM_KEYDOWN:
+      changed = cues_.KeyPressed(KeyOf(msg.wParam));
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+      changed = cues_.MousePressed();
+      break;
+    default:
+      break;
+  }
+  if (changed) {
+    ShowFocusCues(cues_.Shown());
+  }
+}
+
+// A user who has asked for keyboard cues at all times keeps them.
+void Win32Window::ShowFocusCues(bool shown) {
+  if (shown || !KeyboardCuesAlways()) {
+    SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(shown ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS),
+                 0);
+  }
+  for (const auto& control : controls_) {
+    if (control->surface && control->hwnd == GetFocus()) {
+      control->surface->RedrawFocusCue();
+    }
+  }
+}
+
+// The window's own pixels are its background, filled before this; on it, the focus cue of a
+// focused surface whose cue is drawn round it.
+void Win32Window::PaintFocusRing() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd_, &ps);
+  const int focused = ControlOf(GetFocus());
+  if (focused >= 0) {
+    const Win32PixelPort* surface = controls_.at(static_cast<std::size_t>(focused))->surface.get();
+    if (surface != nullptr && surface->CueShows()) {
+      if (const std::optional<RECT> ring = surface->RingOnWindow()) {
+        DrawFocusRect(dc, &*ring);
+      }
+    }
+  }
+  EndPaint(hwnd_, &ps);
 }
 
 void Win32Window::FocusFirstControl() {
@@ -398,13 +474,7 @@ bool Win32Window::ClickByKey(const MSG& msg) {
     control = ControlWithAccessKey(design_, static_cast<char>(msg.wParam));
   } else if (msg.message == WM_KEYDOWN && GetKeyState(VK_CONTROL) >= 0 &&
              GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_SHIFT) >= 0) {
-    Key key = Key::Other;
-    if (msg.wParam == VK_SPACE) {
-      key = Key::Space;
-    } else if (msg.wParam == VK_RETURN) {
-      key = Key::Enter;
-    }
-    control = ControlClickedByKey(design_, ControlOf(msg.hwnd), key);
+    control = ControlClickedByKey(design_, ControlOf(msg.hwnd), KeyOf(msg.wParam));
   }
   if (control < 0) {
     return false;
@@ -527,6 +597,9 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
       OnCommand(wparam);
+      return 0;
+    case WM_PAINT:
+      PaintFocusRing();
       return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:

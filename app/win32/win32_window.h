@@ -41,6 +41,9 @@ class Win32Window final : public Window, public BaseWindow {
   void Redraw();
   int ServeMessages();
   void HandleQueued(MSG& msg);
+  void FollowFocusCues(const MSG& msg);
+  void ShowFocusCues(bool shown);
+  void PaintFocusRing();
   bool ClickByKey(const MSG& msg);
   bool ChooseByArrow(const MSG& msg);
   bool PreviewKey(MSG& msg);
@@ -63,6 +66,7 @@ class Win32Window final : public Window, public BaseWindow {
   int dpi_ = 96;
   bool minimised_ = false;
   HWND focused_ = nullptr;  // the control to give the focus back to on activation
+  FocusCues cues_;          // read by the surfaces, so made before them and gone after them
   std::vector<std::unique_ptr<Control>> controls_;
   AnnouncingSink announcer_;  // between the controls and the program's sink
   EventRelay relay_;

@@ -6,9 +6,13 @@ set -e
 root=$1
 mkdir -p "$root"
 rm -rf "$root"/session-*
-if [ -f "$root/template/system.reg" ]; then
+# The template's settings, in the name of a file it holds: a template made before a setting
+# was added is made anew.
+made="$root/template/.hueplate-keyboard-cues-hidden"
+if [ -f "$made" ]; then
   exit 0
 fi
+rm -rf "$root/template"
 rm -rf "$root/template.new"
 # Wine's loader without address randomization, as run-exe.sh starts it (see there).
 fixed_layout="setarch $(uname -m) -R"
@@ -22,5 +26,11 @@ WINEPREFIX="$root/template.new" WINEDEBUG=-all DISPLAY= \
 WINEPREFIX="$root/template.new" WINEDEBUG=-all DISPLAY= \
   $fixed_layout wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f \
   >/dev/null 2>&1
+# Focus cues hidden until the keyboard is used, as Windows has them out of the box (Wine shows
+# them at all times): the same user preferences as Wine's but for that one bit.
+WINEPREFIX="$root/template.new" WINEDEBUG=-all DISPLAY= \
+  $fixed_layout wine reg add 'HKCU\Control Panel\Desktop' /v UserPreferencesMask /t REG_BINARY \
+  /d 1000028012000000 /f >/dev/null 2>&1
 WINEPREFIX="$root/template.new" wineserver --wait
+touch "$root/template.new/.hueplate-keyboard-cues-hidden"
 mv "$root/template.new" "$root/template"

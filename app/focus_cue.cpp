@@ -1,0 +1,46 @@
+#include "app/focus_cue.h"
+
+namespace tk {
+
+namespace {
+// Round a swatch the ring keeps one pixel off its border: with the seven pixels between two
+// swatches, two rings never touch. Inside the copy button it stays off the shaded face, which
+// starts five pixels in.
+constexpr int kOutside = 3;
+constexpr int kInside = 3;
+}  // namespace
+
+bool FocusCues::KeyPressed(Key key) {
+  if (shown_ || (key != Key::Tab && key != Key::Arrow)) {
+    return false;
+  }
+  shown_ = true;
+  return true;
+}
+
+bool FocusCues::MousePressed() {
+  if (!shown_) {
+    return false;
+  }
+  shown_ = false;
+  return true;
+}
+
+std::optional<FocusRing> FocusRingOf(const ControlDesign& control) {
+  if (control.kind != ControlKind::Surface || !control.takes_focus) {
+    return std::nullopt;
+  }
+  const int width = PixelsOf(control.width);
+  const int height = PixelsOf(control.height);
+  switch (control.role) {
+    case AccessibleRole::Choice:
+      return FocusRing{{-kOutside, -kOutside, width + kOutside, height + kOutside}, true};
+    case AccessibleRole::PushButton:
+      return FocusRing{{kInside, kInside, width - kInside, height - kInside}, false};
+    case AccessibleRole::Picture:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tk

@@ -1,0 +1,115 @@
+// The focus cue on the screen: a dotted ring in the window's margin round the focused swatch,
+// or inside the copy button, once a key moves the focus; none after a mouse press, so that what
+// a mouse user sees never changes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/layout.h"
+#include "tests/e2e/x11_session.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kNoRing = -1;
+constexpr int kClipRing = 8;  // else the swatch's index
+
+// Where a ring's edges run, in the window's client pixels, last column and row included: three
+// pixels round a swatch (25 x 25 at (8, 8 + 32 i)), three pixels inside the copy button.
+struct Ring {
+  int left, top, right, bottom;
+};
+Ring RingAt(int place) {
+  if (place == kClipRing) {
+    return {kClipX + 3, kClipY + 3, kClipX + kClipWidth - 4, kClipY + kClipHeight - 4};
+  }
+  return {8 - 3, 8 + 32 * place - 3, 8 + 24 + 3, 8 + 32 * place + 24 + 3};
+}
+
+// The pixels of the ring's edges that are lit: the cue's dots, white on black.
+int LitPixels(const App& app, const Shot& shot, const Ring& ring) {
+  const auto lit = [&](int x, int y) {
+    const Rgb c = shot.At(app.left() + x, app.top() + y);
+    return c.r >= 192 && c.g >= 192 && c.b >= 192 ? 1 : 0;
+  };
+  int count = 0;
+  for (int x = ring.left; x <= ring.right; ++x) {
+    count += lit(x, ring.top) + lit(x, ring.bottom);
+  }
+  for (int y = ring.top + 1; y < ring.bottom; ++y) {
+    count += lit(ring.left, y) + lit(ring.right, y);
+  }
+  return count;
+}
+
+int Perimeter(const Ring& ring) {
+  return 2 * (ring.right - ring.left) + 2 * (ring.bottom - ring.top);
+}
+
+// Whether the screen shows the ring at `expected` only (a dot on at least every third pixel of
+// its edges) and no lit pixel where the others would run; `seen` says what it shows.
+bool ShowsRingAt(const App& app, int expected, std::string& seen) {
+  const Shot shot = app.Grab();
+  std::ostringstream out;
+  bool as_expected = true;
+  for (int place = 0; place <= kClipRing; ++place) {
+    const Ring ring = RingAt(place);
+    const int lit = LitPixels(app, shot, ring);
+    out << (place == kClipRing ? "copy button" : "swatch " + std::to_string(place)) << ": " << lit
+        << " of " << Perimeter(ring) << " lit; ";
+    as_expected = as_expected && (place == expected ? 3 * lit >= Perimeter(ring) : lit == 0);
+  }
+  seen = out.str();
+  return as_expected;
+}
+
+TEST(FocusCueTest, ShowsWhereKeysMoveTheFocusAndNotAfterAPress) {
+  App app;
+  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  app.Focus();
+  const auto click_swatch = [&](int index) { app.Click(SwatchX(12), SwatchY(index, 12)); };
+  const auto keys = [&](std::initializer_list<const char*> names, bool shift = false) {
+    for (const char* name : names) {
+      app.Key(name, shift);
+    }
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int ring;
+  };
+  const Step steps[] = {
+      {"at the start", [] {}, kNoRing},
+      {"a click on swatch 3", [&] { click_swatch(2); }, kNoRing},
+      {"Tab", [&] { keys({"Tab"}); }, 3},
+      {"Down", [&] { keys({"Down"}); }, 4},
+      {"Up, Up",
+       [&] {
+         keys({"Up", "Up"});
+       },
+       2},
+      {"Shift+Tab", [&] { keys({"Tab"}, true); }, 1},
+      {"a click on swatch 6", [&] { click_swatch(5); }, kNoRing},
+      {"Tab, Tab",
+       [&] {
+         keys({"Tab", "Tab"});
+       },
+       7},
+      {"Tab onto the radio group, which draws its own", [&] { keys({"Tab"}); }, kNoRing},
+      {"Tab onto the copy button", [&] { keys({"Tab"}); }, kClipRing},
+      {"Space on the copy button", [&] { keys({"space"}); }, kClipRing},
+      {"a click on the copy button", [&] { ClickClip(app); }, kNoRing},
+      {"Tab, round to swatch 1", [&] { keys({"Tab"}); }, 0},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    std::string seen;
+    EXPECT_TRUE(WaitUntil([&] { return ShowsRingAt(app, step.ring, seen); }))
+        << step.what << ": " << seen;
+  }
+}
+
+}  // namespace
+}  // namespace e2e
