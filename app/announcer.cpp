@@ -4,10 +4,13 @@
 
 namespace tk {
 
-void AnnouncingSink::Attach(EventSink& inner, std::vector<int> choices, Announce announce) {
+void AnnouncingSink::Attach(EventSink& inner, std::vector<int> choices, Describe describe,
+                            Announce announce) {
   inner_ = &inner;
   choices_ = std::move(choices);
   chosen_.assign(choices_.size(), false);
+  descriptions_.assign(choices_.size(), std::string());
+  describe_ = std::move(describe);
   announce_ = std::move(announce);
 }
 
@@ -16,13 +19,27 @@ void AnnouncingSink::AnnounceChanges() {
     const bool chosen = inner_->IsChosen(choices_[i]);
     if (chosen != chosen_[i]) {
       chosen_[i] = chosen;
-      announce_(choices_[i]);
+      announce_(choices_[i], Change::Chosen);
+    }
+  }
+  LookAtDescriptions(true);
+}
+
+void AnnouncingSink::LookAtDescriptions(bool announce) {
+  for (std::size_t i = 0; i < choices_.size(); ++i) {
+    std::string description = describe_(choices_[i]);
+    if (description != descriptions_[i]) {
+      descriptions_[i] = std::move(description);
+      if (announce) {
+        announce_(choices_[i], Change::Description);
+      }
     }
   }
 }
 
 void AnnouncingSink::Load() {
   inner_->Load();
+  LookAtDescriptions(false);
   AnnounceChanges();
 }
 void AnnouncingSink::Paint(int control) {

@@ -1,10 +1,11 @@
-// Tells assistive technology when the choice moves. Placed in front of the program's own event
-// sink, it looks after every event that may move the choice (loading, a click, a key, a
-// repaint) at which of the choice controls are chosen, and announces each one that changed
-// since it last looked. How to announce is the backend's.
+// Tells assistive technology when the choice moves, and when what a choice shows changes (a
+// swatch's colour, with the palette). Placed in front of the program's own event sink, it looks
+// after every event that may change them (loading, a click, a key, a repaint) at each choice
+// control, and announces each change since it last looked. How to announce is the backend's.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/toolkit.h"
@@ -13,9 +14,13 @@ namespace tk {
 
 class AnnouncingSink final : public EventSink {
  public:
-  using Announce = std::function<void(int control)>;
-  // `choices`: the controls whose chosen state is announced.
-  void Attach(EventSink& inner, std::vector<int> choices, Announce announce);
+  enum class Change { Chosen, Description };
+  using Announce = std::function<void(int control, Change change)>;
+  using Describe = std::function<std::string(int control)>;
+  // `choices`: the controls whose chosen state and description are announced; `describe`:
+  // a control's accessible description as it stands. The descriptions at loading are the
+  // first ones, not a change.
+  void Attach(EventSink& inner, std::vector<int> choices, Describe describe, Announce announce);
 
   void Load() override;
   void Paint(int control) override;
@@ -28,10 +33,13 @@ class AnnouncingSink final : public EventSink {
 
  private:
   void AnnounceChanges();
+  void LookAtDescriptions(bool announce);
 
   EventSink* inner_ = nullptr;
   std::vector<int> choices_;
   std::vector<bool> chosen_;  // as last told
+  std::vector<std::string> descriptions_;
+  Describe describe_;
   Announce announce_;
 };
 

@@ -68,6 +68,7 @@ class Canvas final : public Surface {
   // The platform's refill before a repaint: the background, with the drawing state kept.
   void FillBackground();
 
+  Color BackColor() const { return back_color_; }
   float CurrentX() const { return current_x_; }
   float CurrentY() const { return current_y_; }
 

@@ -34,6 +34,9 @@ struct ControlDesign {
   int left = 0, top = 0, width = 0, height = 0;  // twips, in the window's client area
   std::string_view caption;
   std::string_view accessible_name;
+  // What a screen reader is told of it besides its name; none: for a choice surface, the
+  // colour it shows (app/colour_words.h).
+  std::string_view accessible_description;
   std::optional<Color> back_color;  // none: the toolkit's default
   std::optional<Color> fore_color;  // none: the toolkit's default text colour
   std::optional<FontDesign> font;   // none: the window's font

@@ -14,6 +14,7 @@ constexpr tk::FontDesign kWindowFont{"MS Sans Serif", 8.25F, 400};
 constexpr tk::FontDesign kClipFont{"MS Sans Serif", 8.25F, 700};
 
 // Swatch i stands 480 twips below swatch i - 1.
+// Code 8 makes text invisible: that, not its stand-in colour, is what it shows.
 constexpr tk::ControlDesign Swatch(std::string_view name, std::string_view spoken, int index) {
   tk::ControlDesign design;
   design.name = name;
@@ -27,6 +28,9 @@ constexpr tk::ControlDesign Swatch(std::string_view name, std::string_view spoke
   design.draw_mode = tk::DrawMode::Invert;
   design.click_keys = tk::ClickKeys::Space;  // so the keyboard alone can choose a colour
   design.role = tk::AccessibleRole::Choice;  // one of eight, like a radio button
+  if (index == 7) {
+    design.accessible_description = "Invisible";  // as Label1 says beside it
+  }
   return design;
 }
 

@@ -13,4 +13,13 @@ inline constexpr std::array<std::array<unsigned, 8>, 2> kPalettes{{
      0x00404040},
 }};
 
+// What a screen reader says each swatch shows, in each palette: the nearest CSS colour by name
+// and the value; code 8 makes text invisible.
+inline constexpr std::array<std::array<const char*, 8>, 2> kSpokenColours{{
+    {"light steel blue, #B6C3F9", "light steel blue, #B6C3F9", "yellow green, #71D443",
+     "pale green, #BDF684", "dim grey, #717171", "white, #FFFFFF", "red, #F60A0A", "Invisible"},
+    {"light steel blue, #C7C7ED", "light steel blue, #C7C7ED", "khaki, #E4E454", "white, #FFFFFF",
+     "grey, #9A8C8C", "crimson, #D42A2A", "lime, #1FFC2A", "Invisible"},
+}};
+
 }  // namespace expected

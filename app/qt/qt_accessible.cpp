@@ -1,5 +1,6 @@
 #include "app/qt/qt_accessible.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QKeySequence>
 #include <cctype>
@@ -37,6 +38,13 @@ class SurfaceAccessible final : public QAccessibleWidget {
     return state;
   }
 
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Description) {
+      return QString::fromStdString(surface_->Description());
+    }
+    return QAccessibleWidget::text(kind);
+  }
+
   // Pressing is the first action, the one a screen reader takes for activating the control.
   QStringList actionNames() const override {
     QStringList names = QAccessibleWidget::actionNames();
@@ -68,12 +76,50 @@ class SurfaceAccessible final : public QAccessibleWidget {
   QtPixelPort* surface_;
 };
 
-// The surfaces by their design's role, and the window as a dialog named by its title: a
-// screen reader speaks a dialog's title and takes its radio buttons in their own groups, where
-// a plain widget window is a filler.
-QAccessibleInterface* SurfaceInterface(const QString& /*class_name*/, QObject* object) {
+// A radio button of the window as Qt describes one, but whose action clicks it: the program
+// switches palettes on a click, and the bare toggle of Qt's own would check the button and
+// leave the swatches as they were.
+class RadioAccessible final : public QAccessibleWidget {
+ public:
+  explicit RadioAccessible(QAbstractButton* button)
+      : QAccessibleWidget(button, QAccessible::RadioButton), button_(button) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.checkable = true;
+    state.checked = button_->isChecked();
+    return state;
+  }
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    names.prepend(toggleAction());
+    return names;
+  }
+  void doAction(const QString& name) override {
+    if (name == toggleAction() || name == pressAction()) {
+      button_->click();
+    } else {
+      QAccessibleWidget::doAction(name);
+    }
+  }
+
+ private:
+  QAbstractButton* button_;
+};
+
+// The surfaces by their design's role, the radio buttons, and the window as a dialog named by
+// its title: a screen reader speaks a dialog's title and takes its radio buttons in their own
+// groups, where a plain widget window is a filler.
+QAccessibleInterface* SurfaceInterface(const QString& class_name, QObject* object) {
   if (auto* surface = dynamic_cast<QtPixelPort*>(object)) {
     return new SurfaceAccessible(surface);
+  }
+  // Asked for while the button is still being made (its caption is set in QRadioButton's own
+  // constructor), and kept from then on: it is known by its class's name, not by its type.
+  if (class_name == QLatin1String("QRadioButton")) {
+    if (auto* radio = qobject_cast<QAbstractButton*>(object)) {
+      return new RadioAccessible(radio);
+    }
   }
   if (auto* form = dynamic_cast<FormWidget*>(object)) {
     return new QAccessibleWidget(form, QAccessible::Dialog);
@@ -84,6 +130,11 @@ QAccessibleInterface* SurfaceInterface(const QString& /*class_name*/, QObject* o
 }  // namespace
 
 void InstallSurfaceAccessibility() { QAccessible::installFactory(SurfaceInterface); }
+
+void AnnounceDescriptionChange(QtPixelPort* surface) {
+  QAccessibleEvent event(surface, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&event);
+}
 
 void AnnounceCheckedChange(QtPixelPort* surface) {
   QAccessible::State changed;

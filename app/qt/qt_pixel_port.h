@@ -4,7 +4,10 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "app/backend_rules.h"
 #include "app/canvas.h"
@@ -39,6 +42,9 @@ class QtPixelPort final : public QWidget, public PixelPort {
   AccessibleRole Role() const { return role_; }
   char AccessKey() const { return access_key_; }  // with Alt it clicks the surface; 0: none
   bool IsChosen() const { return relay_.sink->IsChosen(id_); }
+  // Its accessible description, from the window, which knows what it shows.
+  void SetDescriber(std::function<std::string()> describe) { describe_ = std::move(describe); }
+  std::string Description() const { return describe_ ? describe_() : std::string(); }
   void ClickForAssistiveTechnology();
 
   // Whether a position in this widget's logical pixels, exact to a fraction, is over it.
@@ -69,6 +75,7 @@ class QtPixelPort final : public QWidget, public PixelPort {
   EventRelay& relay_;
   QImage store_;  // the drawing area, in device pixels
   std::optional<QRect> ring_;
+  std::function<std::string()> describe_;
   qreal ratio_ = 1.0;
   ClickTracker clicks_;
   friend class FormWidget;  // which hands on presses that are ours

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/caption_fit.h"
+#include "app/colour_words.h"
 #include "app/keys.h"
 #include "app/qt/qt_convert.h"
 #include "app/qt/qt_form_widget.h"
@@ -200,6 +201,7 @@ std::unique_ptr<QtWindow::Control> QtWindow::BuildSurface(const ControlDesign& c
     control->canvas->Cls();
   }
   control->widget = control->surface;
+  control->surface->SetDescriber([this, id] { return Describe(id); });
   return control;
 }
 
@@ -259,6 +261,12 @@ void QtWindow::SetTabOrder(const WindowDesign& design) {
   FixGroupTabOrder(form_.get());
 }
 
+std::string QtWindow::Describe(int control) const {
+  const auto& c = controls_.at(static_cast<std::size_t>(control));
+  return AccessibleDescription(design_.controls[static_cast<std::size_t>(control)],
+                               c->canvas ? c->canvas->BackColor() : 0);
+}
+
 QtPixelPort* QtWindow::SurfaceWidget(int control) const {
   return controls_.at(static_cast<std::size_t>(control))->surface;
 }
@@ -278,9 +286,16 @@ RadioButton& QtWindow::RadioAt(int control) {
 }
 
 void QtWindow::Start(EventSink& sink) {
-  announcer_.Attach(sink, ChoiceControls(design_), [this](int control) {
-    AnnounceCheckedChange(controls_.at(static_cast<std::size_t>(control))->surface);
-  });
+  announcer_.Attach(
+      sink, ChoiceControls(design_), [this](int control) { return Describe(control); },
+      [this](int control, AnnouncingSink::Change change) {
+        QtPixelPort* surface = controls_.at(static_cast<std::size_t>(control))->surface;
+        if (change == AnnouncingSink::Change::Chosen) {
+          AnnounceCheckedChange(surface);
+        } else {
+          AnnounceDescriptionChange(surface);
+        }
+      });
   relay_.sink = &announcer_;
   form_->winId();  // creates the platform window, so its events can be watched
   form_->windowHandle()->installEventFilter(this);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QWidget>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/announcer.h"
@@ -58,6 +59,7 @@ class QtWindow final : public QObject, public Window {
   bool ClickByKey(const class QKeyEvent* event);
   bool ChooseByArrow(const class QKeyEvent* event);
   int FocusedControl() const;
+  std::string Describe(int control) const;  // its accessible description (app/colour_words.h)
   void ShowFocusCue();
 
   const WindowDesign& design_;

@@ -2,6 +2,7 @@
 
 #include <oleacc.h>
 
+#include <array>
 #include <cctype>
 #include <optional>
 
@@ -143,7 +144,17 @@ class SurfaceAccessible final : public IAccessible {
     return system_->get_accValue(child, value);
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
-    return system_->get_accDescription(child, text);
+    if (!IsSelf(child) || text == nullptr) {
+      return system_->get_accDescription(child, text);
+    }
+    std::array<wchar_t, 256> description{};
+    if (SendMessageW(surface_, kAskDescription, description.size(),
+                     reinterpret_cast<LPARAM>(description.data())) <= 0) {
+      *text = nullptr;
+      return S_FALSE;  // none
+    }
+    *text = Accessibility()->sys_alloc_string(description.data());
+    return *text != nullptr ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
     return system_->get_accHelp(child, help);

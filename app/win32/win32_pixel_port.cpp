@@ -4,6 +4,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -236,6 +237,18 @@ void Win32PixelPort::RedrawFocusCue() {
   }
 }
 
+LRESULT Win32PixelPort::CopyDescription(WPARAM size, LPARAM buffer) const {
+  const std::wstring description = describe_ ? Widen(describe_()) : std::wstring();
+  if (size == 0 || buffer == 0) {
+    return 0;
+  }
+  const std::size_t length = std::min<std::size_t>(description.size(), size - 1);
+  auto* out = reinterpret_cast<wchar_t*>(buffer);
+  description.copy(out, length);
+  out[length] = L'\0';
+  return static_cast<LRESULT>(length);
+}
+
 // Positions are the pixel's top-left corner in the drawing area, in twips: logical pixel x 15.
 float Win32PixelPort::ToTwips(int device) const {
   return TwipsOf(LogicalOf(device - BorderDevice(), dpi_));
@@ -318,6 +331,8 @@ LRESULT Win32PixelPort::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
     case kShowGathered:
       ShowGathered();
       return 0;
+    case kAskDescription:
+      return CopyDescription(wparam, lparam);
     case kAskPress:  // a screen reader's default action: a click
       relay_.sink->Click(id_);
       return 0;

@@ -5,7 +5,10 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "app/backend_rules.h"
 #include "app/canvas.h"
@@ -35,6 +38,9 @@ class Win32PixelPort final : public PixelPort, public BaseWindow {
   // the window's cues show), for a cue drawn on the window round the surface its rectangle in
   // the window's client pixels, and its drawing anew after a change.
   bool CueShows() const;
+
+  // Where its accessible description comes from (the window, which knows what it shows).
+  void SetDescriber(std::function<std::string()> describe) { describe_ = std::move(describe); }
   std::optional<RECT> RingOnWindow() const;
   void RedrawFocusCue();
 
@@ -56,6 +62,7 @@ class Win32PixelPort final : public PixelPort, public BaseWindow {
   int BorderDevice() const;
   float ToTwips(int device) const;
   void ReleaseStore();
+  LRESULT CopyDescription(WPARAM size, LPARAM buffer) const;
 
   const ControlDesign& design_;
   int id_;
@@ -69,6 +76,7 @@ class Win32PixelPort final : public PixelPort, public BaseWindow {
   bool show_posted_ = false;
   ClickTracker clicks_;
   const FocusCues& cues_;
+  std::function<std::string()> describe_;
   std::optional<FocusRing> ring_;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/caption_fit.h"
+#include "app/colour_words.h"
 #include "app/keys.h"
 #include "app/win32/win32_system_library.h"
 #include "app/win32/win32_text.h"
@@ -216,6 +217,7 @@ std::unique_ptr<Win32Window::Control> Win32Window::BuildSurface(const ControlDes
   control->hwnd = control->surface->Handle();
   control->canvas = std::make_unique<Canvas>(*control->surface, c.draw_mode,
                                              c.back_color.value_or(0), c.fore_color.value_or(0));
+  control->surface->SetDescriber([this, id] { return Describe(id); });
   return control;
 }
 
@@ -325,10 +327,14 @@ void Win32Window::Redraw() {
 }
 
 int Win32Window::Run(EventSink& sink) {
-  announcer_.Attach(sink, ChoiceControls(design_), [this](int control) {
-    NotifyWinEvent(EVENT_OBJECT_STATECHANGE, controls_.at(static_cast<std::size_t>(control))->hwnd,
-                   OBJID_CLIENT, CHILDID_SELF);
-  });
+  announcer_.Attach(
+      sink, ChoiceControls(design_), [this](int control) { return Describe(control); },
+      [this](int control, AnnouncingSink::Change change) {
+        NotifyWinEvent(change == AnnouncingSink::Change::Chosen ? EVENT_OBJECT_STATECHANGE
+                                                                : EVENT_OBJECT_DESCRIPTIONCHANGE,
+                       controls_.at(static_cast<std::size_t>(control))->hwnd, OBJID_CLIENT,
+                       CHILDID_SELF);
+      });
   relay_.sink = &announcer_;
   relay_.sink->Load();
   ShowFocusCues(cues_.Shown());
@@ -455,6 +461,11 @@ void Win32Window::RestoreFocus() {
   } else {
     FocusFirstControl();
   }
+}
+
+std::string Win32Window::Describe(int control) const {
+  const auto& c = controls_.at(static_cast<std::size_t>(control));
+  return AccessibleDescription(*c->design, c->canvas ? c->canvas->BackColor() : 0);
 }
 
 int Win32Window::ControlOf(HWND hwnd) const {

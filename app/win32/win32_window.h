@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/announcer.h"
@@ -51,6 +52,7 @@ class Win32Window final : public Window, public BaseWindow {
   void RememberFocus();
   void RestoreFocus();
   int ControlOf(HWND hwnd) const;
+  std::string Describe(int control) const;  // its accessible description (app/colour_words.h)
   LRESULT CaptionColours(HDC dc, HWND control);
   void OnCommand(WPARAM wparam);
   void OnMouseMove(WPARAM wparam, LPARAM lparam);

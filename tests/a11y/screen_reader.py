@@ -1,8 +1,11 @@
 """A screen reader's view of the program, through AT-SPI (pyatspi): the window's role and
-name, the controls' roles, names and states, the copy button's key binding, the announcement
-when the chosen swatch changes, and copying by the copy button's action. Run by screen_reader_test.sh, inside a private D-Bus session with the AT-SPI bus, with
+name, the controls' roles, names and states, the copy button's key binding, what each swatch
+says it shows (in either palette, told anew when the palette changes), the announcement when
+the chosen swatch changes, and copying by the copy button's action. Run by screen_reader_test.sh, inside a private D-Bus session with the AT-SPI bus, with
 the program already started. Exits 0 when all holds; prints what does not.
 """
+import os
+import re
 import subprocess
 import sys
 import time
@@ -63,6 +66,22 @@ def controls(application):
     return result
 
 
+def spoken_colours():
+    """What each swatch must say it shows, per palette: the suites' shared table."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "expected_palettes.h"), encoding="utf-8") as header:
+        text = header.read()
+    table = text[text.index("kSpokenColours"):]
+    words = re.findall(r'"([^"]*)"', table[:table.index("}};")])
+    return [words[:8], words[8:16]]
+
+
+def descriptions(application):
+    seen = controls(application)
+    return [seen[name][3].description if name in seen else None
+            for name in ["Colour code %d" % n for n in range(1, 9)]]
+
+
 def press(control):
     action = control.queryAction()
     names = [action.getName(k) for k in range(action.nActions)]
@@ -101,8 +120,27 @@ def main():
     check(window.getRoleName() == "dialog" and window.name == "Hueplate",
           "the window is a %s named %r, not a dialog named Hueplate"
           % (window.getRoleName(), window.name))
+    spoken = spoken_colours()
+    check(descriptions(application) == spoken[0],
+          "the swatches say %s, not %s" % (descriptions(application), spoken[0]))
+    check(clip is not None and clip[3].description == "",
+          "the copy button's description is %r" % (clip[3].description if clip else None))
     if failures:
         return 1
+
+    # The other palette, by the radio button's action: the seven swatches whose colour changes
+    # say so, and then say their new colours; code 8 stays invisible.
+    described = []
+    pyatspi.Registry.registerEventListener(
+        lambda event: described.append(event.source.name),
+        "object:property-change:accessible-description")
+    seen["Trigger Text Colors"][3].queryAction().doAction(0)
+    check(wait_until(lambda: descriptions(application) == spoken[1]),
+          "after the switch the swatches say %s, not %s" % (descriptions(application), spoken[1]))
+    changed = ["Colour code %d" % n for n in range(1, 8)]
+    check(wait_until(lambda: sorted(set(described)) == changed),
+          "the description changes told were %s, not those of %s" % (described, changed))
+    check("Colour code 8" not in described, "code 8 was told a change it never had")
 
     # Choosing the sixth swatch by its action: it becomes checked, the first one not, and the
     # change is announced.

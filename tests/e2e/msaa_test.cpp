@@ -26,6 +26,7 @@ struct Described {
   bool checked = false;
   std::string action;
   std::string shortcut;
+  std::string description;
 };
 
 // What the helper prints, given its arguments.
@@ -38,8 +39,8 @@ bool Says(const std::string& output, const std::string& line) {
          output.find(line + "\n") != std::string::npos;
 }
 
-// The helper's lines "name|role|checked|action|shortcut", one per child window in creation
-// order.
+// The helper's lines "name|role|checked|action|shortcut|description", one per child window in
+// creation order.
 std::vector<Described> ReadTree(const std::string& output = AskClient()) {
   std::vector<Described> children;
   std::istringstream lines(output);
@@ -52,13 +53,19 @@ std::vector<Described> ReadTree(const std::string& output = AskClient()) {
     if (std::getline(fields, d.name, '|') && std::getline(fields, role, '|') &&
         std::getline(fields, checked, '|')) {
       std::getline(fields, d.action, '|');
-      std::getline(fields, d.shortcut);
+      std::getline(fields, d.shortcut, '|');
+      std::getline(fields, d.description);
       d.role = std::stoi(role);
       d.checked = checked == "1";
       children.push_back(d);
     }
   }
   return children;
+}
+
+std::vector<std::string> Spoken(int palette) {
+  const auto& words = expected::kSpokenColours[static_cast<std::size_t>(palette)];
+  return {words.begin(), words.end()};
 }
 
 // The swatches are radio buttons, only `chosen` checked.
@@ -102,6 +109,31 @@ TEST_F(WindowsScreenReaderTest, FindsEveryControlWithItsRoleNameAndState) {
 
   app_->Click(SwatchX(12), SwatchY(4, 12));  // the checked state follows the mouse's choice
   EXPECT_TRUE(WaitUntil([&] { return SwatchesShow(ReadTree(), 4); }));
+}
+
+// Each swatch says what it shows, in the palette shown, and says it anew when the palette
+// changes; code 8 is the invisible one.
+TEST_F(WindowsScreenReaderTest, SwatchesDescribeTheirColourInTheShownPalette) {
+  const auto descriptions = [](const std::vector<Described>& tree) {
+    std::vector<std::string> said;
+    for (std::size_t i = 0; i < 8 && i < tree.size(); ++i) {
+      said.push_back(tree[i].description);
+    }
+    return said;
+  };
+  EXPECT_EQ(descriptions(ReadTree()), Spoken(0));
+  // A click on "Trigger Text Colors": seven swatches change colour, code 8 not.
+  const std::string pressed = AskClient("click 9 describes 7");
+  ASSERT_TRUE(Says(pressed, "pressed")) << pressed;
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_TRUE(Says(pressed, "described " + std::to_string(i))) << i << "\n" << pressed;
+  }
+  EXPECT_FALSE(Says(pressed, "described 7")) << pressed;
+  EXPECT_TRUE(WaitUntil([&] { return ShowsPalette(*app_, 1); }));
+  const std::vector<Described> tree = ReadTree();
+  EXPECT_EQ(descriptions(tree), Spoken(1));
+  ASSERT_EQ(tree.size(), 12U);
+  EXPECT_EQ(tree[kClipChild].description, "") << "the copy button says nothing of colours";
 }
 
 TEST_F(WindowsScreenReaderTest, DefaultActionsChooseAndCopyLikeClicks) {

@@ -2,13 +2,16 @@
 // the window titled "Hueplate", asks each child window for its accessible object
 // (AccessibleObjectFromWindow) and prints one line per child:
 //
-//   name|role|checked|default action|keyboard shortcut
+//   name|role|checked|default action|keyboard shortcut|description
 //
 // With "press N" it then does the default action of the Nth child (counted from 0) and prints
 // "pressed", and "announced K" for each state change announced for child K
 // (EVENT_OBJECT_STATECHANGE), waiting up to five seconds for those that checking child N must
-// bring (its own, and that of each child checked before). Exits 2 when the window or an
-// object cannot be had.
+// bring (its own, and that of each child checked before). With "press N describes M" it waits
+// as long for M description changes too, and prints "described K" for each
+// (EVENT_OBJECT_DESCRIPTIONCHANGE). "click N ..." does the same with a click of child N
+// (BM_CLICK) for its default action, for the system's own buttons, whose default action Wine
+// does not do. Exits 2 when the window or an object cannot be had.
 #include <oleacc.h>
 #include <windows.h>
 
@@ -46,13 +49,20 @@ IAccessible* ObjectOf(HWND hwnd) {
 
 std::vector<HWND> watched;
 std::vector<bool> awaited;  // per child: an announcement still to come
+long descriptions_awaited = 0;
 
-void CALLBACK OnStateChange(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND hwnd, LONG object,
-                            LONG /*child*/, DWORD /*thread*/, DWORD /*time*/) {
+void CALLBACK OnChange(HWINEVENTHOOK /*hook*/, DWORD event, HWND hwnd, LONG object, LONG /*child*/,
+                       DWORD /*thread*/, DWORD /*time*/) {
   for (std::size_t i = 0; i < watched.size(); ++i) {
-    if (watched[i] == hwnd && object == OBJID_CLIENT) {
+    if (watched[i] != hwnd || object != OBJID_CLIENT) {
+      continue;
+    }
+    if (event == EVENT_OBJECT_STATECHANGE) {
       std::printf("announced %zu\n", i);
       awaited[i] = false;
+    } else if (event == EVENT_OBJECT_DESCRIPTIONCHANGE) {
+      std::printf("described %zu\n", i);
+      --descriptions_awaited;
     }
   }
 }
@@ -63,7 +73,7 @@ bool Awaiting() {
       return true;
     }
   }
-  return false;
+  return descriptions_awaited > 0;
 }
 
 // Handles messages (the announcements come as such) until none is awaited, or five seconds.
@@ -101,6 +111,7 @@ int wmain(int argc, wchar_t** argv) {
     BSTR name = nullptr;
     BSTR action = nullptr;
     BSTR shortcut = nullptr;
+    BSTR description = nullptr;
     VARIANT role;
     VARIANT state;
     VariantInit(&role);
@@ -110,16 +121,23 @@ int wmain(int argc, wchar_t** argv) {
     object->get_accState(self, &state);
     object->get_accDefaultAction(self, &action);
     object->get_accKeyboardShortcut(self, &shortcut);
+    object->get_accDescription(self, &description);
     const long checked = state.vt == VT_I4 && (state.lVal & STATE_SYSTEM_CHECKED) != 0 ? 1 : 0;
     awaited.push_back(checked != 0);
-    std::printf("%s|%ld|%ld|%s|%s\n", Narrow(name).c_str(), role.vt == VT_I4 ? role.lVal : -1,
-                checked, Narrow(action).c_str(), Narrow(shortcut).c_str());
+    std::printf("%s|%ld|%ld|%s|%s|%s\n", Narrow(name).c_str(), role.vt == VT_I4 ? role.lVal : -1,
+                checked, Narrow(action).c_str(), Narrow(shortcut).c_str(),
+                Narrow(description).c_str());
     SysFreeString(name);
     SysFreeString(action);
     SysFreeString(shortcut);
+    SysFreeString(description);
     object->Release();
   }
-  if (argc == 3 && std::wcscmp(argv[1], L"press") == 0) {
+  const bool click = argc >= 3 && std::wcscmp(argv[1], L"click") == 0;
+  if ((argc == 3 || argc == 5) && (click || std::wcscmp(argv[1], L"press") == 0)) {
+    if (argc == 5 && std::wcscmp(argv[3], L"describes") == 0) {
+      descriptions_awaited = std::wcstol(argv[4], nullptr, 10);
+    }
     const auto index = static_cast<std::size_t>(std::wcstol(argv[2], nullptr, 10));
     IAccessible* object = index < children.size() ? ObjectOf(children[index]) : nullptr;
     watched = children;
@@ -131,9 +149,12 @@ int wmain(int argc, wchar_t** argv) {
         awaited[index] = true;
       }
     }
-    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_STATECHANGE,
-                                         nullptr, OnStateChange, 0, 0, WINEVENT_OUTOFCONTEXT);
-    if (object == nullptr || FAILED(object->accDoDefaultAction(self))) {
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_DESCRIPTIONCHANGE,
+                                         nullptr, OnChange, 0, 0, WINEVENT_OUTOFCONTEXT);
+    const bool done =
+        object != nullptr && (click ? PostMessageW(children[index], BM_CLICK, 0, 0) != 0
+                                    : SUCCEEDED(object->accDoDefaultAction(self)));
+    if (!done) {
       std::puts("press failed");
       return 2;
     }
