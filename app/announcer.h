@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/toolkit.h"
@@ -42,5 +43,9 @@ class AnnouncingSink final : public EventSink {
   Describe describe_;
   Announce announce_;
 };
+
+// What a screen reader is told when a copy lands: "Copied colour code 4" for the code 4 alone,
+// else "Copied".
+std::string CopiedWords(std::string_view text);
 
 }  // namespace tk

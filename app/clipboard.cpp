@@ -42,6 +42,8 @@ void PatientClipboard::SetText(std::string_view text) {
   });
   if (!landed) {
     port_.Alert();
+  } else if (landed_) {
+    landed_(wanted);
   }
 }
 

@@ -11,9 +11,11 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/toolkit.h"
 
@@ -38,6 +40,10 @@ class PatientClipboard final : public Clipboard {
 
   explicit PatientClipboard(ClipboardPort& port) : port_(port) {}
 
+  // Told each text that lands on the clipboard (not one that did not: the alert says that).
+  using Landed = std::function<void(std::string_view text)>;
+  void SetLanded(Landed landed) { landed_ = std::move(landed); }
+
   void Clear() override;
   void SetText(std::string_view text) override;
 
@@ -48,6 +54,7 @@ class PatientClipboard final : public Clipboard {
   ClipboardPort& port_;
   bool retrying_ = false;                  // a copy is waiting between two tries
   std::optional<std::string> newer_text_;  // the text of a copy asked for meanwhile
+  Landed landed_;
 };
 
 }  // namespace tk

@@ -1,7 +1,9 @@
 #include "app/qt/qt_accessible.h"
 
 #include <QAbstractButton>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QKeySequence>
 #include <cctype>
 
@@ -107,9 +109,32 @@ class RadioAccessible final : public QAccessibleWidget {
   QAbstractButton* button_;
 };
 
-// The surfaces by their design's role, the radio buttons, and the window as a dialog named by
-// its title: a screen reader speaks a dialog's title and takes its radio buttons in their own
-// groups, where a plain widget window is a filler.
+// The notice as a screen reader sees it: a notification named by its words.
+class NoticeAccessible final : public QAccessibleObject {
+ public:
+  explicit NoticeAccessible(Notice* notice) : QAccessibleObject(notice), notice_(notice) {}
+
+  // The application's, as a desktop notification is: in the window, a screen reader would
+  // say the window's name before each.
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(qApp);
+  }
+  QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+  QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Name ? notice_->Words() : QString();
+  }
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+  QAccessible::State state() const override { return {}; }
+
+ private:
+  Notice* notice_;
+};
+
+// The surfaces by their design's role, the notice, the radio buttons, and the window as a dialog
+// named by its title: a screen reader speaks a dialog's title and takes its radio buttons in their
+// own groups, where a plain widget window is a filler.
 QAccessibleInterface* SurfaceInterface(const QString& class_name, QObject* object) {
   if (auto* surface = dynamic_cast<QtPixelPort*>(object)) {
     return new SurfaceAccessible(surface);
@@ -121,6 +146,9 @@ QAccessibleInterface* SurfaceInterface(const QString& class_name, QObject* objec
       return new RadioAccessible(radio);
     }
   }
+  if (auto* notice = dynamic_cast<Notice*>(object)) {
+    return new NoticeAccessible(notice);
+  }
   if (auto* form = dynamic_cast<FormWidget*>(object)) {
     return new QAccessibleWidget(form, QAccessible::Dialog);
   }
@@ -130,6 +158,17 @@ QAccessibleInterface* SurfaceInterface(const QString& class_name, QObject* objec
 }  // namespace
 
 void InstallSurfaceAccessibility() { QAccessible::installFactory(SurfaceInterface); }
+
+Notice::Notice(QWidget* window) : QObject(window), window_(window) {}
+
+// Shown anew for each thing it says: a screen reader speaks a notification as it shows.
+void Notice::Say(const QString& words) {
+  words_ = words;
+  QAccessibleEvent hide(this, QAccessible::ObjectHide);
+  QAccessible::updateAccessibility(&hide);
+  QAccessibleEvent show(this, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&show);
+}
 
 void AnnounceDescriptionChange(QtPixelPort* surface) {
   QAccessibleEvent event(surface, QAccessible::DescriptionChanged);

@@ -4,6 +4,11 @@
 // action raises the control's Click.
 #pragma once
 
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
 namespace tk::qt {
 
 class QtPixelPort;
@@ -14,5 +19,20 @@ void InstallSurfaceAccessibility();
 // Tells assistive technology that a surface's checked state, or its description, changed.
 void AnnounceCheckedChange(QtPixelPort* surface);
 void AnnounceDescriptionChange(QtPixelPort* surface);
+
+// What the window says to assistive technology unasked (that a copy landed): a notification,
+// which a screen reader speaks when it shows. It is shown to assistive technology only; nothing
+// shows on the screen.
+class Notice final : public QObject {
+ public:
+  explicit Notice(QWidget* window);
+  void Say(const QString& words);
+  const QString& Words() const { return words_; }
+  QWidget* Window() const { return window_; }
+
+ private:
+  QWidget* window_;
+  QString words_;
+};
 
 }  // namespace tk::qt

@@ -136,6 +136,9 @@ QtWindow::QtWindow(const WindowDesign& design)
       style_(QStyleFactory::create(QStringLiteral("Fusion"))) {
   InstallSurfaceAccessibility();  // Qt keeps one of each factory
   Build(design);
+  notice_ = new Notice(form_.get());
+  clipboard_.SetLanded(
+      [this](std::string_view text) { notice_->Say(QString::fromStdString(CopiedWords(text))); });
 }
 
 // The focus moves as the window goes: it must not be followed into controls already gone.

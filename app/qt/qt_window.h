@@ -70,6 +70,7 @@ class QtWindow final : public QObject, public Window {
   AnnouncingSink announcer_;  // between the controls and the program's sink
   FocusCues cues_;
   QMetaObject::Connection focus_watch_;
+  Notice* notice_ = nullptr;  // the form's child
   QtClipboardPort clipboard_port_;
   PatientClipboard clipboard_{clipboard_port_};
   bool exposed_ = false;

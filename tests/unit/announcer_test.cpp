@@ -84,5 +84,13 @@ TEST_F(AnnouncerTest, TellsWhatAChoiceShowsWhenItChangesButNotAtLoading) {
   EXPECT_EQ(Described(), (std::vector<int>{1, 3}));
 }
 
+TEST(CopiedWordsTest, NameTheCodeThatLanded) {
+  EXPECT_EQ(CopiedWords("\x01"), "Copied colour code 1");
+  EXPECT_EQ(CopiedWords("\x08"), "Copied colour code 8");
+  for (const char* other : {"", "\x09", "c", "\x01\x02"}) {
+    EXPECT_EQ(CopiedWords(other), "Copied") << other;
+  }
+}
+
 }  // namespace
 }  // namespace tk

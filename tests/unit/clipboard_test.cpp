@@ -104,9 +104,13 @@ TEST_P(PatientClipboardFailureTest, EndsWithinASecondAndAlertsOnlyWhenTheCodeIsM
   port.busy_clears = c.busy_clears;
   port.busy_sets = c.busy_sets;
   tk::PatientClipboard clipboard(port);
+  std::vector<std::string> landed;
+  clipboard.SetLanded([&](std::string_view text) { landed.emplace_back(text); });
   Copy(clipboard);
   EXPECT_EQ(port.Count("alert"), c.alerts);
   EXPECT_EQ(port.text, c.held_after);
+  // Told as landed exactly when it did: a screen reader hears either that or the alert.
+  EXPECT_EQ(landed, c.alerts == 0 ? std::vector<std::string>{"\x05"} : std::vector<std::string>{});
   EXPECT_LE(port.paused, 1000ms);
   EXPECT_GE(port.paused, 400ms) << "gives the other program a fair chance";
 
@@ -144,6 +148,8 @@ TEST(PatientClipboardTest, CopiesAskedForWhileOneRetriesJoinIt) {
     port.busy_clears = busy_clears;
     port.busy_sets = 3;
     tk::PatientClipboard clipboard(port);
+    std::vector<std::string> landed;
+    clipboard.SetLanded([&](std::string_view text) { landed.emplace_back(text); });
     char newest = '\x01';
     port.during_pause = [&] {
       const std::string code(1, ++newest);
@@ -155,6 +161,7 @@ TEST(PatientClipboardTest, CopiesAskedForWhileOneRetriesJoinIt) {
     EXPECT_EQ(port.Count("clear"), busy_clears + 1);
     EXPECT_EQ(port.Count("set"), 4);
     EXPECT_EQ(port.Count("alert"), 0);
+    EXPECT_EQ(landed, std::vector<std::string>{std::string(1, newest)}) << "once, the newest";
   }
 }
 
