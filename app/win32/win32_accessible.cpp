@@ -5,6 +5,8 @@
 #include <array>
 #include <cctype>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "app/win32/win32_base.h"
 #include "app/win32/win32_system_library.h"
@@ -48,10 +50,19 @@ bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CH
 // The system's description of the window, with what the design says in place of its role,
 // state and default action. It may outlive the surface (a client keeps it as long as it
 // likes), so it knows the surface only by its window and asks it by message.
+//
+// Or, made with words, the window's notice: an alert with those words as its name, and the
+// system's description of the window for everything else.
 class SurfaceAccessible final : public IAccessible {
  public:
   SurfaceAccessible(HWND surface, AccessibleRole role, char access_key, IAccessible* system)
       : surface_(surface), role_(role), access_key_(access_key), system_(system) {}
+  SurfaceAccessible(HWND window, std::wstring words, IAccessible* system)
+      : surface_(window),
+        role_(AccessibleRole::Picture),
+        access_key_(0),
+        system_(system),
+        words_(std::move(words)) {}
   SurfaceAccessible(const SurfaceAccessible&) = delete;
   SurfaceAccessible& operator=(const SurfaceAccessible&) = delete;
 
@@ -100,8 +111,20 @@ class SurfaceAccessible final : public IAccessible {
       return system_->get_accRole(child, role);
     }
     role->vt = VT_I4;
-    role->lVal = role_ == AccessibleRole::Choice ? ROLE_SYSTEM_RADIOBUTTON : ROLE_SYSTEM_PUSHBUTTON;
+    if (words_) {
+      role->lVal = ROLE_SYSTEM_ALERT;
+    } else {
+      role->lVal =
+          role_ == AccessibleRole::Choice ? ROLE_SYSTEM_RADIOBUTTON : ROLE_SYSTEM_PUSHBUTTON;
+    }
     return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+    if (!words_ || !IsSelf(child) || name == nullptr) {
+      return system_->get_accName(child, name);
+    }
+    *name = Accessibility()->sys_alloc_string(words_->c_str());
+    return *name != nullptr ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
     const HRESULT result = system_->get_accState(child, state);
@@ -112,7 +135,7 @@ class SurfaceAccessible final : public IAccessible {
     return result;
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-    if (!IsSelf(child) || action == nullptr) {
+    if (words_ || !IsSelf(child) || action == nullptr) {
       return system_->get_accDefaultAction(child, action);
     }
     *action =
@@ -120,7 +143,7 @@ class SurfaceAccessible final : public IAccessible {
     return *action != nullptr ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-    if (!IsSelf(child)) {
+    if (words_ || !IsSelf(child)) {
       return system_->accDoDefaultAction(child);
     }
     // Posted: the click runs in the window's own turn, as one from the mouse would.
@@ -137,14 +160,11 @@ class SurfaceAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
     return system_->get_accChild(child, object);
   }
-  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-    return system_->get_accName(child, name);
-  }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
     return system_->get_accValue(child, value);
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
-    if (!IsSelf(child) || text == nullptr) {
+    if (words_ || !IsSelf(child) || text == nullptr) {
       return system_->get_accDescription(child, text);
     }
     std::array<wchar_t, 256> description{};
@@ -209,8 +229,35 @@ class SurfaceAccessible final : public IAccessible {
   AccessibleRole role_;
   char access_key_;
   IAccessible* system_;
+  std::optional<std::wstring> words_;  // the notice's
   LONG references_ = 1;
 };
+
+// Handing an object to another program goes through COM, on this thread; the system's
+// description of `window` is the base of ours. Null when either cannot be had.
+IAccessible* SystemObjectOf(HWND window) {
+  const AccessibilityFunctions* functions = Accessibility();
+  if (functions == nullptr) {
+    return nullptr;
+  }
+  static const HRESULT com = functions->co_initialize_ex(nullptr, COINIT_APARTMENTTHREADED);
+  if (FAILED(com)) {
+    return nullptr;
+  }
+  IAccessible* system = nullptr;
+  if (FAILED(functions->create_std_accessible_object(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                                     reinterpret_cast<void**>(&system)))) {
+    return nullptr;
+  }
+  return system;
+}
+
+LRESULT Answer(SurfaceAccessible* object, WPARAM wparam) {
+  const LRESULT answer =
+      Accessibility()->lresult_from_object(__uuidof(IAccessible), wparam, object);
+  object->Release();  // the answer holds its own reference
+  return answer;
+}
 
 }  // namespace
 
@@ -218,24 +265,23 @@ LRESULT AnswerGetObject(HWND surface, const ControlDesign& design, WPARAM wparam
   if (static_cast<LONG>(lparam) != OBJID_CLIENT || design.role == AccessibleRole::Picture) {
     return 0;
   }
-  const AccessibilityFunctions* functions = Accessibility();
-  if (functions == nullptr) {
+  IAccessible* system = SystemObjectOf(surface);
+  if (system == nullptr) {
     return 0;
   }
-  // Handing the description to another program goes through COM, on this thread.
-  static const HRESULT com = functions->co_initialize_ex(nullptr, COINIT_APARTMENTTHREADED);
-  if (FAILED(com)) {
+  return Answer(new SurfaceAccessible(surface, design.role, design.access_key, system), wparam);
+}
+
+LRESULT AnswerNoticeGetObject(HWND window, const std::wstring& words, WPARAM wparam,
+                              LPARAM lparam) {
+  if (static_cast<LONG>(lparam) != kNoticeObject) {
     return 0;
   }
-  IAccessible* system = nullptr;
-  if (FAILED(functions->create_std_accessible_object(surface, OBJID_CLIENT, __uuidof(IAccessible),
-                                                     reinterpret_cast<void**>(&system)))) {
+  IAccessible* system = SystemObjectOf(window);
+  if (system == nullptr) {
     return 0;
   }
-  auto* description = new SurfaceAccessible(surface, design.role, design.access_key, system);
-  const LRESULT answer = functions->lresult_from_object(__uuidof(IAccessible), wparam, description);
-  description->Release();  // the answer holds its own reference
-  return answer;
+  return Answer(new SurfaceAccessible(window, words, system), wparam);
 }
 
 }  // namespace tk::win32

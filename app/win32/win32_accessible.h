@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "app/design.h"
 
 namespace tk::win32 {
@@ -15,5 +17,11 @@ namespace tk::win32 {
 // system answers) for any other object or a surface that is only a picture. A surface with an
 // access key (Alt and that letter click it) gives it as its keyboard shortcut.
 LRESULT AnswerGetObject(HWND surface, const ControlDesign& design, WPARAM wparam, LPARAM lparam);
+
+// What the window says to a screen reader unasked (that a copy landed): an alert, the window's
+// object kNoticeObject, named by the words, announced with EVENT_SYSTEM_ALERT. The answer to
+// WM_GETOBJECT on the window for that object, or 0 for any other.
+inline constexpr LONG kNoticeObject = 1;  // objects of the program's own have positive ids
+LRESULT AnswerNoticeGetObject(HWND window, const std::wstring& words, WPARAM wparam, LPARAM lparam);
 
 }  // namespace tk::win32

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/announcer.h"
 #include "app/caption_fit.h"
 #include "app/colour_words.h"
 #include "app/keys.h"
+#include "app/win32/win32_accessible.h"
 #include "app/win32/win32_system_library.h"
 #include "app/win32/win32_text.h"
 
@@ -208,6 +210,10 @@ void Win32Window::BuildForm() {
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(wc.hIcon));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(wc.hIconSm));
   clipboard_port_.SetOwner(hwnd_, [this](MSG& msg) { HandleQueued(msg); });
+  clipboard_.SetLanded([this](std::string_view text) {
+    notice_ = Widen(CopiedWords(text));
+    NotifyWinEvent(EVENT_SYSTEM_ALERT, hwnd_, kNoticeObject, CHILDID_SELF);
+  });
 }
 
 std::unique_ptr<Win32Window::Control> Win32Window::BuildSurface(const ControlDesign& c, int id) {
@@ -612,6 +618,10 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT:
       PaintFocusRing();
       return 0;
+    case WM_GETOBJECT: {
+      const LRESULT answer = AnswerNoticeGetObject(hwnd_, notice_, wparam, lparam);
+      return answer != 0 ? answer : DefWindowProcW(hwnd_, message, wparam, lparam);
+    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
       return CaptionColours(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));

@@ -74,6 +74,7 @@ class Win32Window final : public Window, public BaseWindow {
   EventRelay relay_;
   Win32ClipboardPort clipboard_port_;
   PatientClipboard clipboard_{clipboard_port_};
+  std::wstring notice_;  // what the window last said to a screen reader unasked
 };
 
 }  // namespace tk::win32

@@ -145,7 +145,10 @@ TEST_F(WindowsScreenReaderTest, DefaultActionsChooseAndCopyLikeClicks) {
   EXPECT_TRUE(Says(checked, "announced 6")) << "the new choice's change\n" << checked;
   EXPECT_TRUE(WaitUntil([&] { return Marked(*app_, 6); }));
   EXPECT_TRUE(SwatchesShow(ReadTree(), 6));
-  EXPECT_TRUE(Says(AskClient("press " + std::to_string(kClipChild)), "pressed"));
+  // The copy is said as an alert (ROLE_SYSTEM_ALERT) with what was copied.
+  const std::string copied = AskClient("press " + std::to_string(kClipChild) + " alerts 1");
+  EXPECT_TRUE(Says(copied, "pressed")) << copied;
+  EXPECT_TRUE(Says(copied, "alert 8|Copied colour code 7")) << copied;
   EXPECT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == std::string(1, '\x07'); }));
 }
 

@@ -9,7 +9,9 @@
 // (EVENT_OBJECT_STATECHANGE), waiting up to five seconds for those that checking child N must
 // bring (its own, and that of each child checked before). With "press N describes M" it waits
 // as long for M description changes too, and prints "described K" for each
-// (EVENT_OBJECT_DESCRIPTIONCHANGE). "click N ..." does the same with a click of child N
+// (EVENT_OBJECT_DESCRIPTIONCHANGE). With "press N alerts M" it waits for M alerts
+// (EVENT_SYSTEM_ALERT) and prints "alert ROLE|NAME" for each, from the alert's own object.
+// "click N ..." does the same with a click of child N
 // (BM_CLICK) for its default action, for the system's own buttons, whose default action Wine
 // does not do. Exits 2 when the window or an object cannot be had.
 #include <oleacc.h>
@@ -50,6 +52,28 @@ IAccessible* ObjectOf(HWND hwnd) {
 std::vector<HWND> watched;
 std::vector<bool> awaited;  // per child: an announcement still to come
 long descriptions_awaited = 0;
+long alerts_awaited = 0;
+
+void CALLBACK OnAlert(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND hwnd, LONG object, LONG child,
+                      DWORD /*thread*/, DWORD /*time*/) {
+  IAccessible* alert = nullptr;
+  VARIANT which;
+  VariantInit(&which);
+  if (FAILED(AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(object), static_cast<DWORD>(child),
+                                       &alert, &which))) {
+    std::puts("alert with no object");
+    return;
+  }
+  BSTR name = nullptr;
+  VARIANT role;
+  VariantInit(&role);
+  alert->get_accName(which, &name);
+  alert->get_accRole(which, &role);
+  std::printf("alert %ld|%s\n", role.vt == VT_I4 ? role.lVal : -1, Narrow(name).c_str());
+  SysFreeString(name);
+  alert->Release();
+  --alerts_awaited;
+}
 
 void CALLBACK OnChange(HWINEVENTHOOK /*hook*/, DWORD event, HWND hwnd, LONG object, LONG /*child*/,
                        DWORD /*thread*/, DWORD /*time*/) {
@@ -73,7 +97,7 @@ bool Awaiting() {
       return true;
     }
   }
-  return descriptions_awaited > 0;
+  return descriptions_awaited > 0 || alerts_awaited > 0;
 }
 
 // Handles messages (the announcements come as such) until none is awaited, or five seconds.
@@ -137,6 +161,8 @@ int wmain(int argc, wchar_t** argv) {
   if ((argc == 3 || argc == 5) && (click || std::wcscmp(argv[1], L"press") == 0)) {
     if (argc == 5 && std::wcscmp(argv[3], L"describes") == 0) {
       descriptions_awaited = std::wcstol(argv[4], nullptr, 10);
+    } else if (argc == 5 && std::wcscmp(argv[3], L"alerts") == 0) {
+      alerts_awaited = std::wcstol(argv[4], nullptr, 10);
     }
     const auto index = static_cast<std::size_t>(std::wcstol(argv[2], nullptr, 10));
     IAccessible* object = index < children.size() ? ObjectOf(children[index]) : nullptr;
@@ -151,6 +177,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_DESCRIPTIONCHANGE,
                                          nullptr, OnChange, 0, 0, WINEVENT_OUTOFCONTEXT);
+    HWINEVENTHOOK alerts = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, OnAlert,
+                                           0, 0, WINEVENT_OUTOFCONTEXT);
     const bool done =
         object != nullptr && (click ? PostMessageW(children[index], BM_CLICK, 0, 0) != 0
                                     : SUCCEEDED(object->accDoDefaultAction(self)));
@@ -164,6 +192,9 @@ int wmain(int argc, wchar_t** argv) {
     if (hook != nullptr) {
       WatchAnnouncements();
       UnhookWinEvent(hook);
+    }
+    if (alerts != nullptr) {
+      UnhookWinEvent(alerts);
     }
   }
   std::fflush(stdout);
