@@ -15,6 +15,12 @@ for tool in orca speech-dispatcher espeak-ng openbox; do
     exit 77
   fi
 done
+# Orca refuses to start beside another Orca of the same user, and that one (a person's own
+# screen reader) is never ended for a test.
+if pgrep -u "$(id -u)" -x orca >/dev/null; then
+  echo "skipped: another Orca runs for this user, and a second one would not start"
+  exit 77
+fi
 source "$here/../xvfb.sh"
 start_xvfb
 session=$(mktemp -d /tmp/hueplate-orca-XXXXXX)

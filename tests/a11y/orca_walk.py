@@ -24,6 +24,7 @@ DAY = 24 * 3600
 STEPS = [
     ("the window appears", [],
      ["Hueplate dialog", "Colour code 1", "selected radio button", "light steel blue, #B6C3F9"]),
+    ("Orca+KP_Enter says the title", ["KP_Insert+KP_Enter"], ["Hueplate"]),
     ("Tab to the next swatch", ["Tab"],
      ["Colour code 2", "not selected radio button", "light steel blue, #B6C3F9"]),
     ("Down moves on and chooses", ["Down"],
@@ -108,10 +109,10 @@ def key(name):
 def start_orca():
     master, slave = pty.openpty()
     prefs = os.path.join(os.environ["HOME"], "orca")
+    said = open(os.path.join(os.environ["HOME"], "orca.out"), "w+", encoding="utf-8")
     orca = subprocess.Popen(["orca", "--user-prefs", prefs, "--debug-file", os.ttyname(slave)],
-                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    return orca, OrcaLog(master)
+                            stdin=subprocess.DEVNULL, stdout=said, stderr=subprocess.STDOUT)
+    return orca, OrcaLog(master), said
 
 
 def stop(process):
@@ -126,11 +127,14 @@ def stop(process):
 def main():
     program = sys.argv[1]
     started = now()
-    orca, log = start_orca()
+    orca, log, output = start_orca()
     missing, said = wait_for(log, started, ["Screen reader on"], 60)
     if missing:
-        print("FAIL: Orca did not start; it said %s" % said)
         stop(orca)
+        output.seek(0)
+        print("FAIL: Orca did not start (%s); it said %s; on its output: %s"
+              % ("still running" if orca.returncode is None else "status %d" % orca.returncode,
+                 said, output.read()[-2000:]))
         return 1
     failures = 0
     process = None
