@@ -7,7 +7,7 @@ namespace tk {
 
 std::vector<PixelRect> OutlineSides(PixelRect box, double scale) {
   const int thick = std::max(1, static_cast<int>(std::lround(scale)));
-  auto edge = [scale](int logical) { return static_cast<int>(std::lround(logical * scale)); };
+  auto edge = [scale](int logical) { return DeviceOfLogical(logical, scale); };
   // Where the first and the last column and row of the outline start.
   const int left = edge(box.left);
   const int top = edge(box.top);
@@ -28,12 +28,14 @@ std::vector<PixelRect> OutlineSides(PixelRect box, double scale) {
 }
 
 void PixelPort::Outline(PixelRect box, std::optional<Color> color) {
-  for (const PixelRect& side : OutlineSides(box, 1.0)) {
-    if (color) {
+  if (color) {
+    for (const PixelRect& side : OutlineSides(box, 1.0)) {
       Fill(side, *color);
-    } else {
-      Invert(side);
     }
+    return;
+  }
+  for (const PixelRect& side : OutlineSides(box, DeviceScale())) {
+    InvertDevice(side);
   }
 }
 

@@ -30,9 +30,15 @@ class PixelPort {
   virtual PixelSize InnerSize() const = 0;
   virtual void Fill(PixelRect rect, Color color) = 0;
   virtual void Invert(PixelRect rect) = 0;  // every channel becomes 255 minus its value
-  // The one-pixel outline of `box`, filled with `color`, or inverted when there is none. A
-  // backend that draws at a device scale draws it with OutlineSides at that scale.
-  virtual void Outline(PixelRect box, std::optional<Color> color);
+  // Device pixels to the logical pixel, and inverting a rectangle given in device pixels; at a
+  // scale of 1 device and logical pixels are one.
+  virtual double DeviceScale() const { return 1.0; }
+  virtual void InvertDevice(PixelRect device) { Invert(device); }
+  // The one-pixel outline of `box`, filled with `color`, or inverted when there is none. An
+  // inverted outline (the swatches' mark) is laid out in device pixels, so that its four sides
+  // are equally thick at any scale. A filled one keeps to the edges of its logical pixels, so
+  // that nested outlines (the copy button's shading) cover their area without a gap.
+  void Outline(PixelRect box, std::optional<Color> color);
   virtual PixelSize MeasureText(std::string_view text) const = 0;
   virtual void DrawText(int x, int y, std::string_view text, Color color) = 0;  // top-left
 };

@@ -1,5 +1,7 @@
 #include "app/toolkit.h"
 
+#include <cmath>
+
 namespace tk {
 
 // Strings of this layer are 8-bit (Latin-1) text, so a code is one byte. A code outside that
@@ -10,6 +12,23 @@ std::string Chr(std::int32_t code) {
     return {};
   }
   return {static_cast<char>(code)};
+}
+
+int DeviceOfLogical(double logical, double scale) {
+  return static_cast<int>(std::lround(logical * scale));
+}
+
+int LogicalOfDevice(int device, double scale) {
+  return static_cast<int>(std::lround(device / scale));
+}
+
+int DeviceOfTwips(int twips, double scale) {
+  return DeviceOfLogical(static_cast<double>(twips) / kTwipsPerPixel, scale);
+}
+
+float PointerTwips(double logical) {
+  constexpr double kLeeway = 1e-6;  // 7 device pixels at 1.25 are 84 twips, not 83.99999
+  return static_cast<float>(std::floor((logical * kTwipsPerPixel) + kLeeway));
 }
 
 }  // namespace tk

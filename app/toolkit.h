@@ -25,6 +25,15 @@ constexpr float TwipsOf(int logical_pixels) {
 }
 constexpr int PixelsOf(int twips) { return twips / kTwipsPerPixel; }
 
+// Scaled positions, the same for every backend. `scale` is device pixels to the logical pixel
+// (dots per inch over 96). A logical position (a pixel edge, or a design's twips) in device
+// pixels, to the nearest; and a pointer position, exact in logical pixels (device pixels over
+// the scale), in whole twips, rounded down: at a scale of 1 the top-left corner of its pixel.
+int DeviceOfLogical(double logical, double scale);
+int LogicalOfDevice(int device, double scale);  // a size, to the nearest
+int DeviceOfTwips(int twips, double scale);
+float PointerTwips(double logical);
+
 // Colour composition: red + 256 * green + 65536 * blue, each component 0 to 255.
 constexpr Color Rgb(int red, int green, int blue) {
   return static_cast<Color>(red) + 256U * static_cast<Color>(green) +

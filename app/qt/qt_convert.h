@@ -17,17 +17,14 @@ inline QString Latin1(std::string_view text) {
 
 inline QColor ToQColor(Color color) { return {RedOf(color), GreenOf(color), BlueOf(color)}; }
 
+// Qt lays out in logical pixels and scales them itself: a design's rectangle at a scale of 1.
 inline QRect TwipsRect(int left, int top, int width, int height) {
-  return {PixelsOf(left), PixelsOf(top), PixelsOf(width), PixelsOf(height)};
+  return {DeviceOfTwips(left, 1.0), DeviceOfTwips(top, 1.0), DeviceOfTwips(width, 1.0),
+          DeviceOfTwips(height, 1.0)};
 }
 
-// A pointer position, exact in logical pixels (device pixels over the device pixel ratio),
-// reaches the program in whole twips, rounded down. At scale 1 that is the top-left corner of
-// its pixel.
-inline float ToTwips(qreal logical) {
-  constexpr qreal kLeeway = 1e-6;  // 7 device pixels at 1.25 are 84 twips, not 83.99999
-  return static_cast<float>(std::floor((logical * kTwipsPerPixel) + kLeeway));
-}
+// Qt gives pointer positions exact in logical pixels.
+inline float ToTwips(qreal logical) { return PointerTwips(logical); }
 
 inline std::int16_t ButtonsOf(Qt::MouseButtons buttons) {
   std::int16_t mask = 0;

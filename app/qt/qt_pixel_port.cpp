@@ -65,7 +65,7 @@ PixelSize QtPixelPort::InnerSize() const {
 // Edges are rounded one by one, so rectangles that meet in logical pixels meet in device
 // pixels too and never overlap: an inverted pixel is inverted once.
 QRect QtPixelPort::ToDevice(PixelRect rect) const {
-  auto edge = [this](int logical) { return static_cast<int>(std::lround(logical * ratio_)); };
+  auto edge = [this](int logical) { return DeviceOfLogical(logical, ratio_); };
   return {QPoint(edge(rect.left), edge(rect.top)),
           QPoint(edge(rect.right) - 1, edge(rect.bottom) - 1)};
 }
@@ -89,18 +89,10 @@ void QtPixelPort::ForEachPixel(PixelRect rect, Change change) {
   ForEachDevicePixel(ToDevice(rect), change);
 }
 
-// An inverted outline (the swatches' mark) is laid out in device pixels, so that its four sides
-// are equally thick at any scale. A filled one keeps to the edges of its logical pixels, so
-// that nested outlines (the copy button's shading) cover their area without a gap.
-void QtPixelPort::Outline(PixelRect box, std::optional<Color> color) {
-  if (color) {
-    PixelPort::Outline(box, color);
-    return;
-  }
-  for (const PixelRect& side : OutlineSides(box, ratio_)) {
-    const QRect device(QPoint(side.left, side.top), QPoint(side.right - 1, side.bottom - 1));
-    ForEachDevicePixel(device, [](QRgb pixel) { return pixel ^ 0x00FFFFFFU; });
-  }
+void QtPixelPort::InvertDevice(PixelRect device) {
+  ForEachDevicePixel(
+      QRect(QPoint(device.left, device.top), QPoint(device.right - 1, device.bottom - 1)),
+      [](QRgb pixel) { return pixel ^ 0x00FFFFFFU; });
 }
 
 void QtPixelPort::Fill(PixelRect rect, Color color) {

@@ -31,7 +31,8 @@ class QtPixelPort final : public QWidget, public PixelPort {
   PixelSize InnerSize() const override;
   void Fill(PixelRect rect, Color color) override;
   void Invert(PixelRect rect) override;
-  void Outline(PixelRect box, std::optional<Color> color) override;
+  double DeviceScale() const override { return ratio_; }
+  void InvertDevice(PixelRect device) override;
   PixelSize MeasureText(std::string_view text) const override;
   void DrawText(int x, int y, std::string_view text, Color color) override;
 

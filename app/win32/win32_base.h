@@ -101,14 +101,9 @@ inline std::int16_t ShiftMask() {
   return shift;
 }
 
-// Device pixels at the monitor's dots per inch to logical pixels (96 to the inch), and back;
-// a position is the logical pixel it falls in.
-inline int LogicalOf(int device, int dpi) {
-  return static_cast<int>(std::floor(device * 96.0 / dpi));
-}
-inline int DeviceOf(int logical, int dpi) { return MulDiv(logical, dpi, 96); }
-// A design's twips (1440 to the inch) in device pixels at the monitor's dots per inch.
-inline int DeviceOfTwips(int twips, int dpi) { return MulDiv(twips, dpi, 1440); }
+// The scale of a monitor's dots per inch: device pixels to the logical pixel (96 to the inch),
+// as the portable rules of the toolkit take it.
+inline double ScaleOf(int dpi) { return dpi / 96.0; }
 
 // The buttons held, from a mouse message's wParam.
 inline std::int16_t ButtonsHeld(WPARAM wparam) {

@@ -115,9 +115,9 @@ void Win32PixelPort::SetScale(int dpi, HFONT font) {
   old_bitmap_ = SelectObject(store_dc_, store_);
   old_font_ = SelectObject(store_dc_, font);
   SetBkMode(store_dc_, TRANSPARENT);
-  SetWindowPos(hwnd_, nullptr, DeviceOfTwips(design_.left, dpi), DeviceOfTwips(design_.top, dpi),
-               Device(OuterSize().width), Device(OuterSize().height),
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd_, nullptr, DeviceOfTwips(design_.left, ScaleOf(dpi)),
+               DeviceOfTwips(design_.top, ScaleOf(dpi)), Device(OuterSize().width),
+               Device(OuterSize().height), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Sizes in logical pixels (96 to the inch) come from the design; the border is two of them.
@@ -135,6 +135,11 @@ int Win32PixelPort::BorderDevice() const { return Device(BorderPixels(design_.bo
 // Edges are scaled one by one, so rectangles that meet in logical pixels meet in device
 // pixels too and never overlap: an inverted pixel is inverted once.
 RECT Win32PixelPort::ToDevice(PixelRect rect) const {
+  const PixelRect device = ToDevicePixels(rect);
+  return {device.left, device.top, device.right, device.bottom};
+}
+
+PixelRect Win32PixelPort::ToDevicePixels(PixelRect rect) const {
   return {Device(rect.left), Device(rect.top), Device(rect.right), Device(rect.bottom)};
 }
 
@@ -166,18 +171,19 @@ void Win32PixelPort::Fill(PixelRect rect, Color color) {
   Show(device);
 }
 
-void Win32PixelPort::Invert(PixelRect rect) {
-  const RECT device = ToDevice(rect);
+void Win32PixelPort::Invert(PixelRect rect) { InvertDevice(ToDevicePixels(rect)); }
+
+void Win32PixelPort::InvertDevice(PixelRect device) {
   PatBlt(store_dc_, device.left, device.top, device.right - device.left, device.bottom - device.top,
          DSTINVERT);
-  Show(device);
+  Show({device.left, device.top, device.right, device.bottom});
 }
 
 PixelSize Win32PixelPort::MeasureText(std::string_view text) const {
   const std::wstring wide = Widen(text);
   SIZE size{};
   GetTextExtentPoint32W(store_dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
-  return {MulDiv(size.cx, 96, dpi_), MulDiv(size.cy, 96, dpi_)};
+  return {LogicalOfDevice(size.cx, DeviceScale()), LogicalOfDevice(size.cy, DeviceScale())};
 }
 
 void Win32PixelPort::DrawText(int x, int y, std::string_view text, Color color) {
@@ -225,7 +231,8 @@ std::optional<RECT> Win32PixelPort::RingOnWindow() const {
     return std::nullopt;
   }
   RECT ring = ToDevice(ring_->rect);
-  OffsetRect(&ring, DeviceOfTwips(design_.left, dpi_), DeviceOfTwips(design_.top, dpi_));
+  OffsetRect(&ring, DeviceOfTwips(design_.left, DeviceScale()),
+             DeviceOfTwips(design_.top, DeviceScale()));
   return ring;
 }
 
@@ -251,7 +258,7 @@ LRESULT Win32PixelPort::CopyDescription(WPARAM size, LPARAM buffer) const {
 
 // Positions are the pixel's top-left corner in the drawing area, in twips: logical pixel x 15.
 float Win32PixelPort::ToTwips(int device) const {
-  return TwipsOf(LogicalOf(device - BorderDevice(), dpi_));
+  return PointerTwips((device - BorderDevice()) / DeviceScale());
 }
 
 void Win32PixelPort::OnButton(UINT message, WPARAM wparam, LPARAM lparam) {

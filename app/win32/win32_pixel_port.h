@@ -48,6 +48,8 @@ class Win32PixelPort final : public PixelPort, public BaseWindow {
   PixelSize InnerSize() const override;
   void Fill(PixelRect rect, Color color) override;
   void Invert(PixelRect rect) override;
+  double DeviceScale() const override { return ScaleOf(dpi_); }
+  void InvertDevice(PixelRect device) override;
   PixelSize MeasureText(std::string_view text) const override;
   void DrawText(int x, int y, std::string_view text, Color color) override;
 
@@ -55,8 +57,9 @@ class Win32PixelPort final : public PixelPort, public BaseWindow {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   void Paint();
   void OnButton(UINT message, WPARAM wparam, LPARAM lparam);
-  int Device(int logical) const { return DeviceOf(logical, dpi_); }
+  int Device(int logical) const { return DeviceOfLogical(logical, DeviceScale()); }
   RECT ToDevice(PixelRect rect) const;
+  PixelRect ToDevicePixels(PixelRect rect) const;
   void Show(RECT device);  // the store's rectangle is to be copied to the screen
   void ShowGathered();
   int BorderDevice() const;

@@ -94,7 +94,7 @@ HFONT FittedFont(HFONT font, const FontDesign& design, const ControlDesign& c, i
   LOGFONTW shape{};
   GetObjectW(font, sizeof shape, &shape);
   const std::wstring text = Widen(c.caption);
-  const int room = MulDiv(CaptionRoom(c, before_caption), dpi, 96);
+  const int room = DeviceOfLogical(CaptionRoom(c, before_caption), ScaleOf(dpi));
   const int size = FittingSize(std::abs(shape.lfHeight), room, [&](int height) {
     shape.lfHeight = -height;
     HFONT sized = CreateFontIndirectW(&shape);
@@ -276,7 +276,7 @@ void Win32Window::ApplyScale(int dpi) {
     // A radio button's caption comes after its indicator and a little space.
     const int before_caption =
         c.kind == ControlKind::RadioButton
-            ? MulDiv(GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi), 96, dpi) + 4
+            ? LogicalOfDevice(GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi), ScaleOf(dpi)) + 4
             : 0;
     if (HFONT fitted = FittedFont(font, c.font ? *c.font : design_.font, c, before_caption, dpi)) {
       font = fitted;
@@ -285,9 +285,10 @@ void Win32Window::ApplyScale(int dpi) {
     if (control->surface) {
       control->surface->SetScale(dpi, font);
     } else {
-      SetWindowPos(control->hwnd, nullptr, DeviceOfTwips(c.left, dpi), DeviceOfTwips(c.top, dpi),
-                   DeviceOfTwips(c.width, dpi), DeviceOfTwips(c.height, dpi),
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+      const double scale = ScaleOf(dpi);
+      SetWindowPos(control->hwnd, nullptr, DeviceOfTwips(c.left, scale),
+                   DeviceOfTwips(c.top, scale), DeviceOfTwips(c.width, scale),
+                   DeviceOfTwips(c.height, scale), SWP_NOZORDER | SWP_NOACTIVATE);
       SendMessageW(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
   }
@@ -296,9 +297,10 @@ void Win32Window::ApplyScale(int dpi) {
 // The client area goes where the design puts it, or (moved to another monitor) stays where the
 // user put it, kept on that monitor; the frame comes around it.
 void Win32Window::PlaceWindow(const POINT* client_origin) {
-  RECT frame{DeviceOfTwips(design_.left, dpi_), DeviceOfTwips(design_.top, dpi_),
-             DeviceOfTwips(design_.left + design_.width, dpi_),
-             DeviceOfTwips(design_.top + design_.height, dpi_)};
+  const double scale = ScaleOf(dpi_);
+  RECT frame{DeviceOfTwips(design_.left, scale), DeviceOfTwips(design_.top, scale),
+             DeviceOfTwips(design_.left + design_.width, scale),
+             DeviceOfTwips(design_.top + design_.height, scale)};
   if (client_origin != nullptr) {
     OffsetRect(&frame, client_origin->x - frame.left, client_origin->y - frame.top);
   }
@@ -563,8 +565,8 @@ void Win32Window::OnCommand(WPARAM wparam) {
 
 void Win32Window::OnMouseMove(WPARAM wparam, LPARAM lparam) {
   relay_.sink->MouseMove(kWindowId, ButtonsHeld(wparam), ShiftMask(),
-                         TwipsOf(LogicalOf(GET_X_LPARAM(lparam), dpi_)),
-                         TwipsOf(LogicalOf(GET_Y_LPARAM(lparam), dpi_)));
+                         PointerTwips(GET_X_LPARAM(lparam) / ScaleOf(dpi_)),
+                         PointerTwips(GET_Y_LPARAM(lparam) / ScaleOf(dpi_)));
 }
 
 // Activation gives the window itself the focus; WM_SETFOCUS hands it on.

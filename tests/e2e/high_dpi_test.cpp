@@ -1,8 +1,11 @@
-// The Linux build scaled by the toolkit (QT_SCALE_FACTOR): hit areas end on the device pixel
-// where the control ends, and the mark is as thick on all four sides.
+// Both builds scaled (the Linux build by the toolkit, QT_SCALE_FACTOR; the Windows build by
+// the screen's dots per inch, Wine's setting): at a scale of 2 hit areas end on the device
+// pixel where the control ends, and at whole and fractional scales the mark is as thick on all
+// four sides.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "tests/e2e/clipboard_tools.h"
@@ -12,19 +15,16 @@
 namespace e2e {
 namespace {
 
+// The program at `factor` times its size: the Linux build scaled by the toolkit, the Windows
+// build by the screen's dots per inch (96 at a scale of 1).
 App ScaledApp(const char* factor) {
-  return App("env QT_SCALE_FACTOR=" + std::string(factor) + " " + Target().command);
+  const std::string setting =
+      Target().wine ? "HUEPLATE_WINE_DPI=" + std::to_string(std::lround(96 * std::stod(factor)))
+                    : "QT_SCALE_FACTOR=" + std::string(factor);
+  return App("env " + setting + " " + Target().command);
 }
 
-class HighDpiTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (Target().wine) {
-      GTEST_SKIP() << "QT_SCALE_FACTOR scales the Linux build; the Windows build's scale has its "
-                      "own test";
-    }
-  }
-};
+using HighDpiTest = ::testing::Test;
 
 // Which swatch is selected, as a copy tells it: c copies after everything before it is done.
 // `previous` is what the clipboard held before, put there by the test, so that only the new

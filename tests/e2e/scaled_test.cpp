@@ -23,14 +23,17 @@ TEST(ScaledTest, At150PercentTheWindowIsDrawnAtItsScale) {
   EXPECT_EQ(app.Size(), (std::pair{330, 396}));
 
   // Swatch 0: 38 pixels at (12, 12), a border of 3, so its drawing area starts at (15, 15).
-  // The mark's outline (logical pixels 8 to 13) runs from pixel 12 to 20 of it, two wide.
+  // The mark's outline (logical pixels 8 to 13) runs from pixel 12 to 21 of it, each side two
+  // wide.
   const Rgb colour = FromColorValue(kPalettes[0][0]);
   ASSERT_TRUE(WaitUntil([&] { return app.Pixel(15 + 12, 15 + 12) == Inverse(colour); }));
   EXPECT_EQ(app.Pixel(15 + 13, 15 + 16), Inverse(colour));
   EXPECT_EQ(app.Pixel(15 + 14, 15 + 16), colour);  // inside the outline
   EXPECT_EQ(app.Pixel(15 + 11, 15 + 12), colour);  // outside it
+  EXPECT_EQ(app.Pixel(15 + 21, 15 + 21), Inverse(colour));
   EXPECT_EQ(app.Pixel(15 + 20, 15 + 20), Inverse(colour));
-  EXPECT_EQ(app.Pixel(15 + 21, 15 + 20), colour);
+  EXPECT_EQ(app.Pixel(15 + 19, 15 + 19), colour);  // inside the outline
+  EXPECT_EQ(app.Pixel(15 + 22, 15 + 20), colour);
   EXPECT_EQ(app.Pixel(15 + 3, 15 + 3), colour);
 
   // Clip at (72, 96), 206 x 62: black margin, then grey 64 where the shading starts.
