@@ -107,7 +107,7 @@ def key(name):
 
 
 def start_orca():
-    master, slave = pty.openpty()
+    master, slave = pty.openpty()  # OSError where the machine has no terminals to give
     prefs = os.path.join(os.environ["HOME"], "orca")
     said = open(os.path.join(os.environ["HOME"], "orca.out"), "w+", encoding="utf-8")
     orca = subprocess.Popen(["orca", "--user-prefs", prefs, "--debug-file", os.ttyname(slave)],
@@ -127,7 +127,11 @@ def stop(process):
 def main():
     program = sys.argv[1]
     started = now()
-    orca, log, output = start_orca()
+    try:
+        orca, log, output = start_orca()
+    except OSError as error:
+        print("skipped: no terminal for Orca's debug log (%s)" % error)
+        return 77
     missing, said = wait_for(log, started, ["Screen reader on"], 60)
     if missing:
         stop(orca)
