@@ -22,7 +22,7 @@ bool ClickTracker::Release(std::int16_t button, bool inside) {
   return click;
 }
 
-void RedrawWindow(const std::vector<SurfaceCanvas>& surfaces, EventSink& sink) {
+void DrawWindowAnew(const std::vector<SurfaceCanvas>& surfaces, EventSink& sink) {
   for (const SurfaceCanvas& surface : surfaces) {
     surface.canvas->FillBackground();
   }

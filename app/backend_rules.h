@@ -43,7 +43,7 @@ struct SurfaceCanvas {
 // Draws the window anew, whenever the platform needs it so: every surface is refilled with its
 // background first, then the window gets Paint (which puts the mark on the swatches), then
 // each surface.
-void RedrawWindow(const std::vector<SurfaceCanvas>& surfaces, EventSink& sink);
+void DrawWindowAnew(const std::vector<SurfaceCanvas>& surfaces, EventSink& sink);
 
 // The control that has the focus when the window first shows: the first of the design table
 // that takes it (-1 if none does).

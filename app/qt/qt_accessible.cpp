@@ -8,7 +8,7 @@
 #include <cctype>
 
 #include "app/qt/qt_form_widget.h"
-#include "app/qt/qt_pixel_port.h"
+#include "app/qt/qt_surface_widget.h"
 
 namespace tk::qt {
 
@@ -28,7 +28,7 @@ QAccessible::Role RoleOf(AccessibleRole role) {
 
 class SurfaceAccessible final : public QAccessibleWidget {
  public:
-  explicit SurfaceAccessible(QtPixelPort* surface)
+  explicit SurfaceAccessible(SurfaceWidget* surface)
       : QAccessibleWidget(surface, RoleOf(surface->Role())), surface_(surface) {}
 
   QAccessible::State state() const override {
@@ -75,7 +75,7 @@ class SurfaceAccessible final : public QAccessibleWidget {
   }
 
  private:
-  QtPixelPort* surface_;
+  SurfaceWidget* surface_;
 };
 
 // A radio button of the window as Qt describes one, but whose action clicks it: the program
@@ -136,7 +136,7 @@ class NoticeAccessible final : public QAccessibleObject {
 // named by its title: a screen reader speaks a dialog's title and takes its radio buttons in their
 // own groups, where a plain widget window is a filler.
 QAccessibleInterface* SurfaceInterface(const QString& class_name, QObject* object) {
-  if (auto* surface = dynamic_cast<QtPixelPort*>(object)) {
+  if (auto* surface = dynamic_cast<SurfaceWidget*>(object)) {
     return new SurfaceAccessible(surface);
   }
   // Asked for while the button is still being made (its caption is set in QRadioButton's own
@@ -170,12 +170,12 @@ void Notice::Say(const QString& words) {
   QAccessible::updateAccessibility(&show);
 }
 
-void AnnounceDescriptionChange(QtPixelPort* surface) {
+void AnnounceDescriptionChange(SurfaceWidget* surface) {
   QAccessibleEvent event(surface, QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&event);
 }
 
-void AnnounceCheckedChange(QtPixelPort* surface) {
+void AnnounceCheckedChange(SurfaceWidget* surface) {
   QAccessible::State changed;
   changed.checked = true;
   QAccessibleStateChangeEvent event(surface, changed);

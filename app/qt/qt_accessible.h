@@ -11,14 +11,14 @@ class QWidget;
 
 namespace tk::qt {
 
-class QtPixelPort;
+class SurfaceWidget;
 
 // Makes Qt describe every drawing surface by its design's role. Once per program.
 void InstallSurfaceAccessibility();
 
 // Tells assistive technology that a surface's checked state, or its description, changed.
-void AnnounceCheckedChange(QtPixelPort* surface);
-void AnnounceDescriptionChange(QtPixelPort* surface);
+void AnnounceCheckedChange(SurfaceWidget* surface);
+void AnnounceDescriptionChange(SurfaceWidget* surface);
 
 // What the window says to assistive technology unasked (that a copy landed): a notification,
 // which a screen reader speaks when it shows. It is shown to assistive technology only; nothing

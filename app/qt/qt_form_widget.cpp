@@ -9,11 +9,11 @@
 namespace tk::qt {
 
 // The window is the top level: its scene position is exact, in its own logical pixels.
-QtPixelPort* FormWidget::SurfaceAt(QPointF exact) const {
-  // QtPixelPort has no meta-object of its own, so findChildren<QtPixelPort*> would return every
+SurfaceWidget* FormWidget::SurfaceAt(QPointF exact) const {
+  // SurfaceWidget has no meta-object of its own, so findChildren<SurfaceWidget*> would return every
   // child widget: the type is told by dynamic_cast.
   for (QObject* child : children()) {
-    auto* surface = dynamic_cast<QtPixelPort*>(child);
+    auto* surface = dynamic_cast<SurfaceWidget*>(child);
     if (surface != nullptr && surface->Inside(exact - QPointF(surface->pos()))) {
       return surface;
     }

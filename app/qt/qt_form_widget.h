@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "app/qt/qt_pixel_port.h"
+#include "app/qt/qt_surface_widget.h"
 
 namespace tk::qt {
 
@@ -29,11 +29,11 @@ class FormWidget final : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  QtPixelPort* SurfaceAt(QPointF exact) const;
+  SurfaceWidget* SurfaceAt(QPointF exact) const;
   void HandOn(QMouseEvent* event);
 
   EventRelay& relay_;
-  QPointer<QtPixelPort> pressed_;
+  QPointer<SurfaceWidget> pressed_;
   std::optional<QRect> ring_;  // the surface a press was handed on to, until its release
 };
 

@@ -125,7 +125,7 @@ class QtRadio final : public RadioButton {
 
 struct QtWindow::Control {
   QWidget* widget = nullptr;
-  QtPixelPort* surface = nullptr;
+  SurfaceWidget* surface = nullptr;
   std::unique_ptr<Canvas> canvas;
   std::unique_ptr<QtRadio> radio;
 };
@@ -196,7 +196,7 @@ void QtWindow::BuildForm(const WindowDesign& design) {
 std::unique_ptr<QtWindow::Control> QtWindow::BuildSurface(const ControlDesign& c, int id,
                                                           const QFont& font) {
   auto control = std::make_unique<Control>();
-  control->surface = new QtPixelPort(form_.get(), c, id, relay_, font);
+  control->surface = new SurfaceWidget(form_.get(), c, id, relay_, font);
   const Color fore = c.fore_color.value_or(Rgb(0, 0, 0));  // the standard scheme's text colour
   control->canvas =
       std::make_unique<Canvas>(*control->surface, c.draw_mode, c.back_color.value_or(0), fore);
@@ -270,7 +270,7 @@ std::string QtWindow::Describe(int control) const {
                                c->canvas ? c->canvas->BackColor() : 0);
 }
 
-QtPixelPort* QtWindow::SurfaceWidget(int control) const {
+SurfaceWidget* QtWindow::WidgetOfSurface(int control) const {
   return controls_.at(static_cast<std::size_t>(control))->surface;
 }
 
@@ -292,7 +292,7 @@ void QtWindow::Start(EventSink& sink) {
   announcer_.Attach(
       sink, ChoiceControls(design_), [this](int control) { return Describe(control); },
       [this](int control, AnnouncingSink::Change change) {
-        QtPixelPort* surface = controls_.at(static_cast<std::size_t>(control))->surface;
+        SurfaceWidget* surface = controls_.at(static_cast<std::size_t>(control))->surface;
         if (change == AnnouncingSink::Change::Chosen) {
           AnnounceCheckedChange(surface);
         } else {
@@ -348,7 +348,7 @@ void QtWindow::Redraw() {
       surfaces.push_back({static_cast<int>(id), controls_[id]->canvas.get()});
     }
   }
-  RedrawWindow(surfaces, *relay_.sink);
+  DrawWindowAnew(surfaces, *relay_.sink);
 }
 
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {

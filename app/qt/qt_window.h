@@ -16,7 +16,7 @@
 #include "app/qt/qt_accessible.h"
 #include "app/qt/qt_clipboard_port.h"
 #include "app/qt/qt_form_widget.h"
-#include "app/qt/qt_pixel_port.h"
+#include "app/qt/qt_surface_widget.h"
 #include "app/toolkit.h"
 
 class QRadioButton;
@@ -39,7 +39,7 @@ class QtWindow final : public QObject, public Window {
   // Attaches the sink, raises Load and shows the window, without entering the event loop.
   void Start(EventSink& sink);
   QWidget* Widget() const { return form_.get(); }
-  QtPixelPort* SurfaceWidget(int control) const;
+  SurfaceWidget* WidgetOfSurface(int control) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

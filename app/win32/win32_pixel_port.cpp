@@ -195,7 +195,7 @@ void Win32PixelPort::DrawText(int x, int y, std::string_view text, Color color) 
   Show(ToDevice({x - 2, y, x + size.width + 4, y + size.height}));
 }
 
-void Win32PixelPort::Paint() {
+void Win32PixelPort::PresentStore() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd_, &ps);
   const int b = BorderDevice();
@@ -291,7 +291,7 @@ void Win32PixelPort::OnButton(UINT message, WPARAM wparam, LPARAM lparam) {
 LRESULT Win32PixelPort::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_PAINT:
-      Paint();
+      PresentStore();
       return 0;
     case WM_ERASEBKGND:
       return 1;  // every pixel is painted from the store

@@ -55,7 +55,7 @@ class Win32PixelPort final : public PixelPort, public BaseWindow {
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-  void Paint();
+  void PresentStore();  // the store to the screen, and the focus cue over it
   void OnButton(UINT message, WPARAM wparam, LPARAM lparam);
   int Device(int logical) const { return DeviceOfLogical(logical, DeviceScale()); }
   RECT ToDevice(PixelRect rect) const;

@@ -331,7 +331,7 @@ void Win32Window::Redraw() {
       surfaces.push_back({static_cast<int>(id), controls_[id]->canvas.get()});
     }
   }
-  RedrawWindow(surfaces, *relay_.sink);
+  DrawWindowAnew(surfaces, *relay_.sink);
 }
 
 int Win32Window::Run(EventSink& sink) {

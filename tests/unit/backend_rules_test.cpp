@@ -91,7 +91,7 @@ TEST(RedrawTest, RefillsEverySurfaceThenPaintsTheWindowThenEachSurface) {
   Canvas a(first, DrawMode::CopyPen, OrderSink::kBackground, 0);
   Canvas b(second, DrawMode::CopyPen, OrderSink::kBackground, 0);
   OrderSink sink(first, second);
-  RedrawWindow({{3, &a}, {7, &b}}, sink);
+  DrawWindowAnew({{3, &a}, {7, &b}}, sink);
   EXPECT_EQ(sink.log, (std::vector<std::string>{"paint -1 refilled", "paint 3 refilled",
                                                 "paint 7 refilled"}));
 }

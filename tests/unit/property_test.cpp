@@ -69,7 +69,7 @@ class PixelWindow final : public tk::Window {
       surfaces.push_back({kColors0 + i, swatches.at(static_cast<std::size_t>(i)).get()});
     }
     surfaces.push_back({kClip, clip.get()});
-    tk::RedrawWindow(surfaces, sink);
+    tk::DrawWindowAnew(surfaces, sink);
   }
   void Select(int radio, tk::EventSink& sink) {
     radios[0].value = radio == 0 ? tk::True : tk::False;

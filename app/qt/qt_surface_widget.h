@@ -15,10 +15,10 @@
 
 namespace tk::qt {
 
-class QtPixelPort final : public QWidget, public PixelPort {
+class SurfaceWidget final : public QWidget, public PixelPort {
  public:
-  QtPixelPort(QWidget* parent, const ControlDesign& design, int id, EventRelay& relay,
-              const QFont& font);
+  SurfaceWidget(QWidget* parent, const ControlDesign& design, int id, EventRelay& relay,
+                const QFont& font);
 
   // Width of the border on each side, in logical pixels.
   int BorderWidth() const { return BorderPixels(border_); }

@@ -1,4 +1,4 @@
-#include "app/qt/qt_pixel_port.h"
+#include "app/qt/qt_surface_widget.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,8 +12,8 @@
 
 namespace tk::qt {
 
-QtPixelPort::QtPixelPort(QWidget* parent, const ControlDesign& design, int id, EventRelay& relay,
-                         const QFont& font)
+SurfaceWidget::SurfaceWidget(QWidget* parent, const ControlDesign& design, int id,
+                             EventRelay& relay, const QFont& font)
     : QWidget(parent),
       border_(design.border),
       role_(design.role),
@@ -31,9 +31,9 @@ QtPixelPort::QtPixelPort(QWidget* parent, const ControlDesign& design, int id, E
   EnsureStore();
 }
 
-void QtPixelPort::ClickForAssistiveTechnology() { relay_.sink->Click(id_); }
+void SurfaceWidget::ClickForAssistiveTechnology() { relay_.sink->Click(id_); }
 
-void QtPixelPort::EnsureStore() {
+void SurfaceWidget::EnsureStore() {
   const qreal ratio = devicePixelRatioF();
   const PixelSize inner = InnerSize();
   const QSize device(static_cast<int>(std::lround(inner.width * ratio)),
@@ -56,15 +56,15 @@ void QtPixelPort::EnsureStore() {
   store_.fill(Qt::black);
 }
 
-PixelSize QtPixelPort::OuterSize() const { return {width(), height()}; }
+PixelSize SurfaceWidget::OuterSize() const { return {width(), height()}; }
 
-PixelSize QtPixelPort::InnerSize() const {
+PixelSize SurfaceWidget::InnerSize() const {
   return {width() - 2 * BorderWidth(), height() - 2 * BorderWidth()};
 }
 
 // Edges are rounded one by one, so rectangles that meet in logical pixels meet in device
 // pixels too and never overlap: an inverted pixel is inverted once.
-QRect QtPixelPort::ToDevice(PixelRect rect) const {
+QRect SurfaceWidget::ToDevice(PixelRect rect) const {
   auto edge = [this](int logical) { return DeviceOfLogical(logical, ratio_); };
   return {QPoint(edge(rect.left), edge(rect.top)),
           QPoint(edge(rect.right) - 1, edge(rect.bottom) - 1)};
@@ -73,7 +73,7 @@ QRect QtPixelPort::ToDevice(PixelRect rect) const {
 // Solid fills and inversions write the store's pixels directly: a box is four of them, and a
 // painter for each would cost more than the pixels.
 template <typename Change>
-void QtPixelPort::ForEachDevicePixel(QRect device, Change change) {
+void SurfaceWidget::ForEachDevicePixel(QRect device, Change change) {
   device = device.intersected(store_.rect());
   for (int y = device.top(); y <= device.bottom(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(store_.scanLine(y));
@@ -85,32 +85,32 @@ void QtPixelPort::ForEachDevicePixel(QRect device, Change change) {
 }
 
 template <typename Change>
-void QtPixelPort::ForEachPixel(PixelRect rect, Change change) {
+void SurfaceWidget::ForEachPixel(PixelRect rect, Change change) {
   ForEachDevicePixel(ToDevice(rect), change);
 }
 
-void QtPixelPort::InvertDevice(PixelRect device) {
+void SurfaceWidget::InvertDevice(PixelRect device) {
   ForEachDevicePixel(
       QRect(QPoint(device.left, device.top), QPoint(device.right - 1, device.bottom - 1)),
       [](QRgb pixel) { return pixel ^ 0x00FFFFFFU; });
 }
 
-void QtPixelPort::Fill(PixelRect rect, Color color) {
+void SurfaceWidget::Fill(PixelRect rect, Color color) {
   const QRgb value = qRgb(RedOf(color), GreenOf(color), BlueOf(color));
   ForEachPixel(rect, [value](QRgb /*pixel*/) { return value; });
 }
 
 // Every channel becomes 255 minus its value.
-void QtPixelPort::Invert(PixelRect rect) {
+void SurfaceWidget::Invert(PixelRect rect) {
   ForEachPixel(rect, [](QRgb pixel) { return pixel ^ 0x00FFFFFFU; });
 }
 
-PixelSize QtPixelPort::MeasureText(std::string_view text) const {
+PixelSize SurfaceWidget::MeasureText(std::string_view text) const {
   const QFontMetrics metrics(font());
   return {metrics.horizontalAdvance(Latin1(text)), metrics.height()};
 }
 
-void QtPixelPort::DrawText(int x, int y, std::string_view text, Color color) {
+void SurfaceWidget::DrawText(int x, int y, std::string_view text, Color color) {
   QPainter painter(&store_);
   painter.scale(ratio_, ratio_);
   painter.setFont(font());
@@ -120,7 +120,7 @@ void QtPixelPort::DrawText(int x, int y, std::string_view text, Color color) {
   update();
 }
 
-void QtPixelPort::paintEvent(QPaintEvent* /*event*/) {
+void SurfaceWidget::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   if (!painter.isActive()) {
     return;
@@ -134,7 +134,7 @@ void QtPixelPort::paintEvent(QPaintEvent* /*event*/) {
   }
 }
 
-void QtPixelPort::SetFocusRing(std::optional<QRect> ring) {
+void SurfaceWidget::SetFocusRing(std::optional<QRect> ring) {
   if (ring != ring_) {
     ring_ = ring;
     update();
@@ -142,7 +142,7 @@ void QtPixelPort::SetFocusRing(std::optional<QRect> ring) {
 }
 
 // A sunken edge two pixels wide: shadow above and to the left, light below and to the right.
-void QtPixelPort::PaintBorder(QPainter& painter) const {
+void SurfaceWidget::PaintBorder(QPainter& painter) const {
   if (border_ == Border::None) {
     return;
   }
@@ -166,18 +166,18 @@ void QtPixelPort::PaintBorder(QPainter& painter) const {
 // window system Qt rounds the widget's position to whole logical pixels, which at a scale of 2
 // moves it half a pixel; its position in the window is exact. An event made in the program
 // (a test's) may carry no position in the window: its own position is taken as exact.
-QPointF QtPixelPort::Exact(const QMouseEvent* event) const {
+QPointF SurfaceWidget::Exact(const QMouseEvent* event) const {
   const QPointF in_window = event->scenePosition() - QPointF(mapTo(window(), QPoint(0, 0)));
   const QPointF rounding = in_window - event->position();
   const bool agrees = std::abs(rounding.x()) <= 1 && std::abs(rounding.y()) <= 1;
   return agrees ? in_window : event->position();
 }
 
-bool QtPixelPort::Inside(QPointF exact) const {
+bool SurfaceWidget::Inside(QPointF exact) const {
   return exact.x() >= 0 && exact.y() >= 0 && exact.x() < width() && exact.y() < height();
 }
 
-void QtPixelPort::mousePressEvent(QMouseEvent* event) {
+void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
   const QPointF exact = Exact(event);
   clicks_.Press(ButtonOf(event->button()), Inside(exact));
   const QPointF at = exact - QPointF(BorderWidth(), BorderWidth());
@@ -185,13 +185,13 @@ void QtPixelPort::mousePressEvent(QMouseEvent* event) {
                          ToTwips(at.x()), ToTwips(at.y()));
 }
 
-void QtPixelPort::mouseMoveEvent(QMouseEvent* event) {
+void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = Exact(event) - QPointF(BorderWidth(), BorderWidth());
   relay_.sink->MouseMove(id_, ButtonsOf(event->buttons()), ShiftOf(event->modifiers()),
                          ToTwips(at.x()), ToTwips(at.y()));
 }
 
-void QtPixelPort::mouseReleaseEvent(QMouseEvent* event) {
+void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QPointF exact = Exact(event);
   const bool click = clicks_.Release(ButtonOf(event->button()), Inside(exact));
   const QPointF at = exact - QPointF(BorderWidth(), BorderWidth());

@@ -16,14 +16,14 @@ constexpr tk::Color kWhite = 0x00FFFFFF;
 
 // Pixel (x, y) of the drawing area of surface `id`, as 0x00BBGGRR.
 tk::Color PixelOf(const QtWindow& window, int id, int x, int y) {
-  const QRgb rgb = window.SurfaceWidget(id)->Store().pixel(x, y);
+  const QRgb rgb = window.WidgetOfSurface(id)->Store().pixel(x, y);
   return tk::Rgb(qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
 
 // What the window shows on screen (the widget rendered as Qt paints it), at (x, y) of the
 // drawing area of surface `id`.
 tk::Color ShownPixel(const QtWindow& window, int id, int x, int y) {
-  tk::qt::QtPixelPort* surface = window.SurfaceWidget(id);
+  tk::qt::SurfaceWidget* surface = window.WidgetOfSurface(id);
   const QImage shown = surface->grab().toImage();
   const QRgb rgb = shown.pixel(x + surface->BorderWidth(), y + surface->BorderWidth());
   return tk::Rgb(qRed(rgb), qGreen(rgb), qBlue(rgb));
@@ -61,7 +61,7 @@ bool WaitFor(const std::function<bool()>& condition) {
   return true;
 }
 
-TEST(QtPixelPortTest, InvertModeIsExactWhateverThePen) {
+TEST(SurfaceWidgetTest, InvertModeIsExactWhateverThePen) {
   QtWindow window(Form1Design());
   struct Case {
     tk::Color background;
@@ -79,7 +79,7 @@ TEST(QtPixelPortTest, InvertModeIsExactWhateverThePen) {
   }
 }
 
-TEST(QtPixelPortTest, ADrawingOutsidePaintIsShown) {
+TEST(SurfaceWidgetTest, ADrawingOutsidePaintIsShown) {
   QtWindow window(Form1Design());
   tk::Surface& swatch = window.SurfaceAt(kColors0 + 5);
   swatch.SetBackColor(kWhite);
@@ -90,7 +90,7 @@ TEST(QtPixelPortTest, ADrawingOutsidePaintIsShown) {
   EXPECT_EQ(ShownPixel(window, kColors0 + 5, 8, 8), kWhite);
 }
 
-TEST(QtPixelPortTest, AReexposedWindowIsRefilledBeforeItsPaint) {
+TEST(SurfaceWidgetTest, AReexposedWindowIsRefilledBeforeItsPaint) {
   QtWindow window(Form1Design());
   PaintProbe probe(window);
   window.Start(probe);
