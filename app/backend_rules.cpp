@@ -45,8 +45,7 @@ int FirstFocusedControl(const WindowDesign& design) {
 std::vector<int> ChoiceControls(const WindowDesign& design) {
   std::vector<int> choices;
   for (std::size_t id = 0; id < design.controls.size(); ++id) {
-    const ControlDesign& control = design.controls[id];
-    if (control.kind == ControlKind::Surface && control.role == AccessibleRole::Choice) {
+    if (IsChoice(design.controls[id])) {
       choices.push_back(static_cast<int>(id));
     }
   }

@@ -193,7 +193,7 @@ std::string AccessibleDescription(const ControlDesign& control, Color back_color
   if (!control.accessible_description.empty()) {
     return std::string(control.accessible_description);
   }
-  if (control.kind == ControlKind::Surface && control.role == AccessibleRole::Choice) {
+  if (IsChoice(control)) {
     return NearestColourName(back_color) + ", " + HexOf(back_color);
   }
   return {};

@@ -52,6 +52,11 @@ struct ControlDesign {
   int caption_clearance = 0;
 };
 
+// A drawing surface that is one of a set of choices (a swatch).
+constexpr bool IsChoice(const ControlDesign& control) {
+  return control.kind == ControlKind::Surface && control.role == AccessibleRole::Choice;
+}
+
 struct WindowDesign {
   std::string_view caption;
   int left = 0, top = 0, width = 0, height = 0;  // twips: the client area on the screen

@@ -11,7 +11,7 @@ constexpr int kInside = 3;
 }  // namespace
 
 bool FocusCues::KeyPressed(Key key) {
-  if (shown_ || (key != Key::Tab && key != Key::Arrow)) {
+  if (shown_ || (key != Key::Tab && !ArrowOf(key))) {
     return false;
   }
   shown_ = true;

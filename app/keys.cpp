@@ -28,26 +28,36 @@ int ControlWithAccessKey(const WindowDesign& design, char letter) {
 
 namespace {
 
-bool IsChoice(const WindowDesign& design, int control) {
+bool IsChoiceAt(const WindowDesign& design, int control) {
   if (control < 0 || static_cast<std::size_t>(control) >= design.controls.size()) {
     return false;
   }
-  const ControlDesign& c = design.controls[static_cast<std::size_t>(control)];
-  return c.kind == ControlKind::Surface && c.role == AccessibleRole::Choice;
+  return IsChoice(design.controls[static_cast<std::size_t>(control)]);
 }
 
 }  // namespace
 
+std::optional<Arrow> ArrowOf(Key key) {
+  switch (key) {
+    case Key::NextArrow:
+      return Arrow::Next;
+    case Key::PreviousArrow:
+      return Arrow::Previous;
+    default:
+      return std::nullopt;
+  }
+}
+
 int ControlReachedByArrow(const WindowDesign& design, int focused, Arrow arrow) {
-  if (!IsChoice(design, focused)) {
+  if (!IsChoiceAt(design, focused)) {
     return -1;
   }
   int first = focused;
-  while (IsChoice(design, first - 1)) {
+  while (IsChoiceAt(design, first - 1)) {
     --first;
   }
   int last = focused;
-  while (IsChoice(design, last + 1)) {
+  while (IsChoiceAt(design, last + 1)) {
     ++last;
   }
   if (arrow == Arrow::Next) {

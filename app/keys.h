@@ -6,11 +6,15 @@
 // does, and reaches nothing else.
 #pragma once
 
+#include <optional>
+
 #include "app/design.h"
 
 namespace tk {
 
-enum class Key { Space, Enter, Tab, Arrow, Other };  // Tab with or without Shift; any arrow
+// The keys the rules tell apart, as a backend translates them: Tab with or without Shift; the
+// arrows by their direction, Down or Right onwards, Up or Left back.
+enum class Key { Space, Enter, Tab, NextArrow, PreviousArrow, Other };
 
 // The control that `key` clicks when control `focused` has the focus; -1 for none.
 int ControlClickedByKey(const WindowDesign& design, int focused, Key key);
@@ -19,6 +23,9 @@ int ControlClickedByKey(const WindowDesign& design, int focused, Key key);
 int ControlWithAccessKey(const WindowDesign& design, char letter);
 
 enum class Arrow { Next, Previous };  // Down or Right; Up or Left
+
+// The arrow that `key` is; none for any other key.
+std::optional<Arrow> ArrowOf(Key key);
 
 // The control an arrow key takes the focus to, and chooses, from a focused choice surface: the
 // next or previous of the run of choice surfaces it is in, wrapping around; -1 for none.

@@ -1,14 +1,14 @@
 #include "app/qt/qt_focus_ring.h"
 
 #include <QPainter>
-#include <cmath>
 
 #include "app/focus_cue.h"
+#include "app/toolkit.h"
 
 namespace tk::qt {
 
 void PaintFocusRing(QPainter& painter, QRect logical, qreal ratio) {
-  const auto device = [ratio](int pixels) { return static_cast<int>(std::lround(pixels * ratio)); };
+  const auto device = [ratio](int pixels) { return DeviceOfLogical(pixels, ratio); };
   const int left = device(logical.left());
   const int top = device(logical.top());
   const int right = device(logical.left() + logical.width()) - 1;  // the last column

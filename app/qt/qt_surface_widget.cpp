@@ -36,8 +36,7 @@ void SurfaceWidget::ClickForAssistiveTechnology() { relay_.sink->Click(id_); }
 void SurfaceWidget::EnsureStore() {
   const qreal ratio = devicePixelRatioF();
   const PixelSize inner = InnerSize();
-  const QSize device(static_cast<int>(std::lround(inner.width * ratio)),
-                     static_cast<int>(std::lround(inner.height * ratio)));
+  const QSize device(DeviceOfLogical(inner.width, ratio), DeviceOfLogical(inner.height, ratio));
   if (!store_.isNull() && store_.size() == device && ratio == ratio_) {
     return;
   }

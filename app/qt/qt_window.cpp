@@ -98,11 +98,12 @@ Key KeyOf(const QKeyEvent& event) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
       return Key::Tab;
-    case Qt::Key_Up:
     case Qt::Key_Down:
-    case Qt::Key_Left:
     case Qt::Key_Right:
-      return Key::Arrow;
+      return Key::NextArrow;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+      return Key::PreviousArrow;
     default:
       return Key::Other;
   }
@@ -431,19 +432,11 @@ bool QtWindow::ChooseByArrow(const QKeyEvent* event) {
   if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
     return false;
   }
-  Arrow arrow = Arrow::Next;
-  switch (event->key()) {
-    case Qt::Key_Down:
-    case Qt::Key_Right:
-      break;
-    case Qt::Key_Up:
-    case Qt::Key_Left:
-      arrow = Arrow::Previous;
-      break;
-    default:
-      return false;
+  const std::optional<Arrow> arrow = ArrowOf(KeyOf(*event));
+  if (!arrow) {
+    return false;
   }
-  const int control = ControlReachedByArrow(design_, FocusedControl(), arrow);
+  const int control = ControlReachedByArrow(design_, FocusedControl(), *arrow);
   if (control < 0) {
     return false;
   }

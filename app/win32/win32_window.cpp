@@ -33,11 +33,12 @@ Key KeyOf(WPARAM virtual_key) {
       return Key::Enter;
     case VK_TAB:
       return Key::Tab;
-    case VK_UP:
     case VK_DOWN:
-    case VK_LEFT:
     case VK_RIGHT:
-      return Key::Arrow;
+      return Key::NextArrow;
+    case VK_UP:
+    case VK_LEFT:
+      return Key::PreviousArrow;
     default:
       return Key::Other;
   }
@@ -423,10 +424,9 @@ void Win32Window::ShowFocusCues(bool shown) {
     SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(shown ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS),
                  0);
   }
-  for (const auto& control : controls_) {
-    if (control->surface && control->hwnd == GetFocus()) {
-      control->surface->RedrawFocusCue();
-    }
+  const int focused = ControlOf(GetFocus());
+  if (focused >= 0 && controls_.at(static_cast<std::size_t>(focused))->surface) {
+    controls_.at(static_cast<std::size_t>(focused))->surface->RedrawFocusCue();
   }
 }
 
@@ -509,19 +509,11 @@ bool Win32Window::ChooseByArrow(const MSG& msg) {
       GetKeyState(VK_SHIFT) < 0) {
     return false;
   }
-  Arrow arrow = Arrow::Next;
-  switch (msg.wParam) {
-    case VK_DOWN:
-    case VK_RIGHT:
-      break;
-    case VK_UP:
-    case VK_LEFT:
-      arrow = Arrow::Previous;
-      break;
-    default:
-      return false;
+  const std::optional<Arrow> arrow = ArrowOf(KeyOf(msg.wParam));
+  if (!arrow) {
+    return false;
   }
-  const int control = ControlReachedByArrow(design_, ControlOf(msg.hwnd), arrow);
+  const int control = ControlReachedByArrow(design_, ControlOf(msg.hwnd), *arrow);
   if (control < 0) {
     return false;
   }

@@ -27,7 +27,7 @@ TEST(FocusCueTest, KeysThatMoveTheFocusShowItAndAMousePressHidesIt) {
       {"another Tab", true, Key::Tab, true, false},
       {"Space, shown", true, Key::Space, true, false},
       {"a press", false, Key::Other, false, true},
-      {"an arrow", true, Key::Arrow, true, true},
+      {"an arrow", true, Key::NextArrow, true, true},
       {"a press again", false, Key::Other, false, true},
       {"a second press", false, Key::Other, false, false},
   };
