@@ -19,8 +19,9 @@ constexpr int BorderPixels(Border border) {
 }
 // The keys that click a drawing surface while it has the focus.
 enum class ClickKeys { None, Space, SpaceAndEnter };
-// What a drawing surface is to assistive technology (screen readers).
-enum class AccessibleRole { Picture, Choice, PushButton };
+// What a drawing surface is to assistive technology (screen readers): every one of the
+// program's is clicked, as one of a set of choices or as a push button.
+enum class AccessibleRole { Choice, PushButton };
 
 struct FontDesign {
   std::string_view face;  // the preferred family; a backend falls back to the nearest one
@@ -45,7 +46,7 @@ struct ControlDesign {
   bool value = false;  // radio buttons: selected when the window is created
   bool takes_focus = true;
   ClickKeys click_keys = ClickKeys::None;         // drawing surfaces
-  AccessibleRole role = AccessibleRole::Picture;  // drawing surfaces
+  AccessibleRole role = AccessibleRole::PushButton;  // drawing surfaces
   char access_key = 0;  // Alt and this letter click the control wherever the focus is; 0: none
   // Twips the caption keeps clear at an end it may reach, when a face wider than the design's
   // must be fitted (app/caption_fit.h).

@@ -32,15 +32,10 @@ std::optional<FocusRing> FocusRingOf(const ControlDesign& control) {
   }
   const int width = PixelsOf(control.width);
   const int height = PixelsOf(control.height);
-  switch (control.role) {
-    case AccessibleRole::Choice:
-      return FocusRing{{-kOutside, -kOutside, width + kOutside, height + kOutside}, true};
-    case AccessibleRole::PushButton:
-      return FocusRing{{kInside, kInside, width - kInside, height - kInside}, false};
-    case AccessibleRole::Picture:
-      break;
+  if (control.role == AccessibleRole::Choice) {
+    return FocusRing{{-kOutside, -kOutside, width + kOutside, height + kOutside}, true};
   }
-  return std::nullopt;
+  return FocusRing{{kInside, kInside, width - kInside, height - kInside}, false};
 }
 
 }  // namespace tk

@@ -9,6 +9,7 @@
 
 #include "app/form1.h"
 #include "app/qt/qt_window.h"
+#include "tests/backend/started_window.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ class CountingSurface final : public tk::Surface {
 
 struct Program {
   Program() : form(window), clip(*form.Clip) {
-    window.Start(form);
+    hueplate_test::Start(window, form);
     QApplication::processEvents();
     form.Clip = &clip;
   }

@@ -5,11 +5,6 @@
 #include "app/form1.h"
 
 void Form1::Clip_Click() {
-#ifdef HUEPLATE_PLANTED_LEAK
-  // Only in the build that proves the leak check works: memory lost in a handler.
-  char* volatile planted = new char[64];
-  planted[0] = 1;
-#endif
   Clipboard->Clear();
   const auto code = static_cast<std::int16_t>(SelectedColor + 1);
   Clipboard->SetText(tk::Chr(std::int32_t{code}));

@@ -15,15 +15,7 @@ namespace tk::qt {
 namespace {
 
 QAccessible::Role RoleOf(AccessibleRole role) {
-  switch (role) {
-    case AccessibleRole::Choice:
-      return QAccessible::RadioButton;
-    case AccessibleRole::PushButton:
-      return QAccessible::Button;
-    case AccessibleRole::Picture:
-      break;
-  }
-  return QAccessible::Graphic;
+  return role == AccessibleRole::Choice ? QAccessible::RadioButton : QAccessible::Button;
 }
 
 class SurfaceAccessible final : public QAccessibleWidget {
@@ -50,9 +42,7 @@ class SurfaceAccessible final : public QAccessibleWidget {
   // Pressing is the first action, the one a screen reader takes for activating the control.
   QStringList actionNames() const override {
     QStringList names = QAccessibleWidget::actionNames();
-    if (surface_->Role() != AccessibleRole::Picture) {
-      names.prepend(pressAction());
-    }
+    names.prepend(pressAction());
     return names;
   }
 
@@ -67,7 +57,7 @@ class SurfaceAccessible final : public QAccessibleWidget {
   }
 
   void doAction(const QString& name) override {
-    if (name == pressAction() && surface_->Role() != AccessibleRole::Picture) {
+    if (name == pressAction()) {
       surface_->ClickForAssistiveTechnology();
     } else {
       QAccessibleWidget::doAction(name);

@@ -36,8 +36,6 @@ class SurfaceWidget final : public QWidget, public PixelPort {
   PixelSize MeasureText(std::string_view text) const override;
   void DrawText(int x, int y, std::string_view text, Color color) override;
 
-  const QImage& Store() const { return store_; }
-
   // For assistive technology: what the surface is, whether it is the chosen one of its set,
   // and its Click, raised as a mouse click raises it.
   AccessibleRole Role() const { return role_; }

@@ -271,10 +271,6 @@ std::string QtWindow::Describe(int control) const {
                                c->canvas ? c->canvas->BackColor() : 0);
 }
 
-SurfaceWidget* QtWindow::WidgetOfSurface(int control) const {
-  return controls_.at(static_cast<std::size_t>(control))->surface;
-}
-
 Surface& QtWindow::SurfaceAt(int control) {
   const auto& c = controls_.at(static_cast<std::size_t>(control));
   return c->canvas ? *c->canvas

@@ -36,16 +36,13 @@ class QtWindow final : public QObject, public Window {
   Clipboard& SystemClipboard() override { return clipboard_; }
   int Run(EventSink& sink) override;
 
-  // Attaches the sink, raises Load and shows the window, without entering the event loop.
-  void Start(EventSink& sink);
-  QWidget* Widget() const { return form_.get(); }
-  SurfaceWidget* WidgetOfSurface(int control) const;
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Control;
+  // Attaches the sink, raises Load and shows the window, before the event loop is entered.
+  void Start(EventSink& sink);
   void Build(const WindowDesign& design);
   void BuildForm(const WindowDesign& design);
   std::unique_ptr<Control> BuildSurface(const ControlDesign& c, int id, const QFont& font);

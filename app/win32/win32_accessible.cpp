@@ -59,7 +59,7 @@ class SurfaceAccessible final : public IAccessible {
       : surface_(surface), role_(role), access_key_(access_key), system_(system) {}
   SurfaceAccessible(HWND window, std::wstring words, IAccessible* system)
       : surface_(window),
-        role_(AccessibleRole::Picture),
+        role_(AccessibleRole::PushButton),  // not asked: the notice answers for itself
         access_key_(0),
         system_(system),
         words_(std::move(words)) {}
@@ -262,7 +262,7 @@ LRESULT Answer(SurfaceAccessible* object, WPARAM wparam) {
 }  // namespace
 
 LRESULT AnswerGetObject(HWND surface, const ControlDesign& design, WPARAM wparam, LPARAM lparam) {
-  if (static_cast<LONG>(lparam) != OBJID_CLIENT || design.role == AccessibleRole::Picture) {
+  if (static_cast<LONG>(lparam) != OBJID_CLIENT) {
     return 0;
   }
   IAccessible* system = SystemObjectOf(surface);

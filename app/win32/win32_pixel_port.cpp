@@ -88,12 +88,6 @@ void Win32PixelPort::SetScale(int dpi, HFONT font) {
   HDC screen = GetDC(hwnd_);
   HDC dc = CreateCompatibleDC(screen);
   HBITMAP store = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-#ifdef HUEPLATE_PLANTED_STARTUP_FAULT
-  // Only in the build that tests a failed start: the system has no pixel store to give.
-  DeleteObject(store);
-  store = nullptr;
-  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-#endif
   ReleaseDC(hwnd_, screen);
   if (dc == nullptr || store == nullptr) {
     const DWORD error = GetLastError();

@@ -7,6 +7,7 @@
 
 #include "app/form1.h"
 #include "app/qt/qt_window.h"
+#include "tests/backend/started_window.h"
 
 namespace {
 
@@ -14,16 +15,10 @@ using tk::qt::QtWindow;
 
 constexpr tk::Color kWhite = 0x00FFFFFF;
 
-// Pixel (x, y) of the drawing area of surface `id`, as 0x00BBGGRR.
-tk::Color PixelOf(const QtWindow& window, int id, int x, int y) {
-  const QRgb rgb = window.WidgetOfSurface(id)->Store().pixel(x, y);
-  return tk::Rgb(qRed(rgb), qGreen(rgb), qBlue(rgb));
-}
-
-// What the window shows on screen (the widget rendered as Qt paints it), at (x, y) of the
-// drawing area of surface `id`.
-tk::Color ShownPixel(const QtWindow& window, int id, int x, int y) {
-  tk::qt::SurfaceWidget* surface = window.WidgetOfSurface(id);
+// What the window shows (the widget rendered as Qt paints it) at (x, y) of the drawing area of
+// surface `id`, as 0x00BBGGRR.
+tk::Color ShownPixel(int id, int x, int y) {
+  tk::qt::SurfaceWidget* surface = hueplate_test::SurfaceWidgetOf(id);
   const QImage shown = surface->grab().toImage();
   const QRgb rgb = shown.pixel(x + surface->BorderWidth(), y + surface->BorderWidth());
   return tk::Rgb(qRed(rgb), qGreen(rgb), qBlue(rgb));
@@ -32,11 +27,10 @@ tk::Color ShownPixel(const QtWindow& window, int id, int x, int y) {
 // Counts paints and remembers what a swatch showed when the window's Paint arrived.
 class PaintProbe final : public tk::EventSink {
  public:
-  explicit PaintProbe(QtWindow& window) : window_(window) {}
   void Paint(int control) override {
     if (control == tk::kWindowId) {
       ++window_paints;
-      swatch_at_paint = PixelOf(window_, kColors0 + 2, 10, 10);
+      swatch_at_paint = ShownPixel(kColors0 + 2, 10, 10);
     } else {
       ++surface_paints;
     }
@@ -44,9 +38,6 @@ class PaintProbe final : public tk::EventSink {
   int window_paints = 0;
   int surface_paints = 0;
   tk::Color swatch_at_paint = 0;
-
- private:
-  QtWindow& window_;
 };
 
 bool WaitFor(const std::function<bool()>& condition) {
@@ -72,10 +63,10 @@ TEST(SurfaceWidgetTest, InvertModeIsExactWhateverThePen) {
     tk::Surface& swatch = window.SurfaceAt(kColors0);
     swatch.SetBackColor(c.background);
     swatch.Line(118.125F, 118.125F, 196.875F, 196.875F, kWhite);
-    EXPECT_EQ(PixelOf(window, kColors0, 8, 8), c.mark);
-    EXPECT_EQ(PixelOf(window, kColors0, 13, 11), c.mark);
-    EXPECT_EQ(PixelOf(window, kColors0, 10, 10), c.background);
-    EXPECT_EQ(PixelOf(window, kColors0, 7, 7), c.background);
+    EXPECT_EQ(ShownPixel(kColors0, 8, 8), c.mark);
+    EXPECT_EQ(ShownPixel(kColors0, 13, 11), c.mark);
+    EXPECT_EQ(ShownPixel(kColors0, 10, 10), c.background);
+    EXPECT_EQ(ShownPixel(kColors0, 7, 7), c.background);
   }
 }
 
@@ -84,27 +75,27 @@ TEST(SurfaceWidgetTest, ADrawingOutsidePaintIsShown) {
   tk::Surface& swatch = window.SurfaceAt(kColors0 + 5);
   swatch.SetBackColor(kWhite);
   swatch.Line(118.125F, 118.125F, 196.875F, 196.875F, 0);
-  EXPECT_EQ(ShownPixel(window, kColors0 + 5, 8, 8), 0U);
-  EXPECT_EQ(ShownPixel(window, kColors0 + 5, 10, 10), kWhite);
+  EXPECT_EQ(ShownPixel(kColors0 + 5, 8, 8), 0U);
+  EXPECT_EQ(ShownPixel(kColors0 + 5, 10, 10), kWhite);
   swatch.Cls();
-  EXPECT_EQ(ShownPixel(window, kColors0 + 5, 8, 8), kWhite);
+  EXPECT_EQ(ShownPixel(kColors0 + 5, 8, 8), kWhite);
 }
 
 TEST(SurfaceWidgetTest, AReexposedWindowIsRefilledBeforeItsPaint) {
   QtWindow window(Form1Design());
-  PaintProbe probe(window);
-  window.Start(probe);
+  PaintProbe probe;
+  hueplate_test::Start(window, probe);
   ASSERT_TRUE(WaitFor([&] { return probe.window_paints == 1; }));
   EXPECT_EQ(probe.surface_paints, 9);  // eight swatches and Clip
 
   tk::Surface& swatch = window.SurfaceAt(kColors0 + 2);
   swatch.SetBackColor(kWhite);
   swatch.Line(150, 150, 150, 150, 0);  // inverts pixel (10, 10) to black
-  ASSERT_EQ(PixelOf(window, kColors0 + 2, 10, 10), 0U);
+  ASSERT_EQ(ShownPixel(kColors0 + 2, 10, 10), 0U);
 
-  window.Widget()->hide();
-  ASSERT_TRUE(WaitFor([&] { return !window.Widget()->windowHandle()->isExposed(); }));
-  window.Widget()->show();
+  hueplate_test::FormOf()->hide();
+  ASSERT_TRUE(WaitFor([&] { return !hueplate_test::FormOf()->windowHandle()->isExposed(); }));
+  hueplate_test::FormOf()->show();
   ASSERT_TRUE(WaitFor([&] { return probe.window_paints == 2; }));
   EXPECT_EQ(probe.swatch_at_paint, kWhite);  // refilled before the window's Paint ran
   EXPECT_EQ(probe.surface_paints, 18);

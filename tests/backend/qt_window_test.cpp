@@ -10,6 +10,7 @@
 
 #include "app/form1.h"
 #include "app/qt/qt_window.h"
+#include "tests/backend/started_window.h"
 
 namespace {
 
@@ -24,12 +25,12 @@ class ClickProbe final : public tk::EventSink {
 class QtWindowTest : public ::testing::Test {
  protected:
   QtWindowTest() {
-    window.Start(probe);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.Widget()));
+    hueplate_test::Start(window, probe);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(hueplate_test::FormOf()));
   }
   template <typename T = QWidget>
   T* Find(const char* name) const {
-    T* widget = window.Widget()->findChild<T*>(QString::fromLatin1(name));
+    T* widget = hueplate_test::FormOf()->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
   }
@@ -40,7 +41,7 @@ class QtWindowTest : public ::testing::Test {
 };
 
 TEST_F(QtWindowTest, WindowHasItsCaptionPlaceAndFixedSize) {
-  QWidget* form = window.Widget();
+  QWidget* form = hueplate_test::FormOf();
   EXPECT_EQ(form->windowTitle(), "Hueplate");
   EXPECT_EQ(form->geometry(), QRect(175, 113, 220, 264));
   EXPECT_EQ(form->minimumSize(), QSize(220, 264));

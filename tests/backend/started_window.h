@@ -1,0 +1,39 @@
+// How the backend tests and the bench reach a Qt window: started as the program starts it,
+// and its widgets found by their names, as a user's tools find them.
+#pragma once
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/form1.h"
+#include "app/qt/qt_surface_widget.h"
+#include "app/qt/qt_window.h"
+
+namespace hueplate_test {
+
+// Runs the window as the program does, leaving the event loop as soon as it is entered: the
+// window is shown, and its events reach `sink` whenever the caller processes events.
+inline void Start(tk::qt::QtWindow& window, tk::EventSink& sink) {
+  QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
+  window.Run(sink);
+}
+
+// The window's form; a test has one window at a time.
+inline QWidget* FormOf() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == QStringLiteral("Form1")) {
+      return widget;
+    }
+  }
+  return nullptr;
+}
+
+// The drawing surface of a control of Form1's design.
+inline tk::qt::SurfaceWidget* SurfaceWidgetOf(int control) {
+  const std::string_view name = Form1Design().controls[static_cast<std::size_t>(control)].name;
+  return FormOf()->findChild<tk::qt::SurfaceWidget*>(
+      QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+}  // namespace hueplate_test
