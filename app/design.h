@@ -45,7 +45,7 @@ struct ControlDesign {
   DrawMode draw_mode = DrawMode::CopyPen;
   bool value = false;  // radio buttons: selected when the window is created
   bool takes_focus = true;
-  ClickKeys click_keys = ClickKeys::None;         // drawing surfaces
+  ClickKeys click_keys = ClickKeys::None;            // drawing surfaces
   AccessibleRole role = AccessibleRole::PushButton;  // drawing surfaces
   char access_key = 0;  // Alt and this letter click the control wherever the focus is; 0: none
   // Twips the caption keeps clear at an end it may reach, when a face wider than the design's
