@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "app/event_relay.h"
 #include "app/qt/qt_surface_widget.h"
 
 namespace tk::qt {

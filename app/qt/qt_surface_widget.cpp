@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/event_relay.h"
 #include "app/qt/qt_convert.h"
 #include "app/qt/qt_focus_ring.h"
 #include "app/qt/qt_startup.h"

@@ -9,9 +9,10 @@
 #include <string>
 #include <utility>
 
-#include "app/backend_rules.h"
 #include "app/canvas.h"
+#include "app/click_tracker.h"
 #include "app/design.h"
+#include "app/event_relay.h"
 
 namespace tk::qt {
 

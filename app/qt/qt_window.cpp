@@ -17,6 +17,8 @@
 
 #include "app/caption_fit.h"
 #include "app/colour_words.h"
+#include "app/control_lookup.h"
+#include "app/draw_window.h"
 #include "app/keys.h"
 #include "app/qt/qt_convert.h"
 #include "app/qt/qt_form_widget.h"

@@ -12,6 +12,7 @@
 #include "app/announcer.h"
 #include "app/canvas.h"
 #include "app/design.h"
+#include "app/event_relay.h"
 #include "app/focus_cue.h"
 #include "app/qt/qt_accessible.h"
 #include "app/qt/qt_clipboard_port.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "app/win32/win32_base.h"
+#include "app/win32/win32_ids.h"
 #include "app/win32/win32_system_library.h"
 
 namespace tk::win32 {

@@ -8,6 +8,10 @@
 #include <cmath>
 #include <string>
 
+#include "app/event_relay.h"
+#include "app/win32/win32_ids.h"
+#include "app/win32/win32_input.h"
+#include "app/win32/win32_startup_error.h"
 #include "app/win32/win32_text.h"
 
 namespace tk::win32 {
@@ -53,8 +57,7 @@ Win32PixelPort::Win32PixelPort(HWND parent, const ControlDesign& design, int id,
   }
   // Screen readers speak the window text.
   hwnd_ = CreateWindowExW(0, kClassName, Widen(design.accessible_name).c_str(), style, 0, 0, 1, 1,
-                          parent, ControlMenuId(id), GetModuleHandleW(nullptr),
-                          static_cast<BaseWindow*>(this));
+                          parent, ControlMenuId(id), GetModuleHandleW(nullptr), this);
   CheckCreated(hwnd_ != nullptr, "creating a drawing surface");
 }
 

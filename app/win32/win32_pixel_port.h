@@ -10,15 +10,17 @@
 #include <string>
 #include <utility>
 
-#include "app/backend_rules.h"
 #include "app/canvas.h"
+#include "app/click_tracker.h"
 #include "app/design.h"
+#include "app/event_relay.h"
 #include "app/focus_cue.h"
-#include "app/win32/win32_base.h"
+#include "app/win32/win32_base_window.h"
+#include "app/win32/win32_input.h"
 
 namespace tk::win32 {
 
-class Win32PixelPort final : public PixelPort, public BaseWindow {
+class Win32PixelPort final : public PixelPort, public BaseWindow<Win32PixelPort> {
  public:
   static constexpr const wchar_t* kClassName = L"HueplateSurface";
   static void Register(HINSTANCE instance);
@@ -54,7 +56,8 @@ class Win32PixelPort final : public PixelPort, public BaseWindow {
   void DrawText(int x, int y, std::string_view text, Color color) override;
 
  private:
-  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  friend class BaseWindow<Win32PixelPort>;  // which hands each message to HandleMessage
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void PresentStore();  // the store to the screen, and the focus cue over it
   void OnButton(UINT message, WPARAM wparam, LPARAM lparam);
   int Device(int logical) const { return DeviceOfLogical(logical, DeviceScale()); }

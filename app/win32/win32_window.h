@@ -13,13 +13,14 @@
 #include "app/canvas.h"
 #include "app/clipboard.h"
 #include "app/design.h"
-#include "app/win32/win32_base.h"
+#include "app/event_relay.h"
+#include "app/win32/win32_base_window.h"
 #include "app/win32/win32_clipboard_port.h"
 #include "app/win32/win32_pixel_port.h"
 
 namespace tk::win32 {
 
-class Win32Window final : public Window, public BaseWindow {
+class Win32Window final : public Window, public BaseWindow<Win32Window> {
  public:
   explicit Win32Window(const WindowDesign& design);
   ~Win32Window() override;
@@ -31,7 +32,8 @@ class Win32Window final : public Window, public BaseWindow {
 
  private:
   struct Control;
-  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  friend class BaseWindow<Win32Window>;  // which hands each message to HandleMessage
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void Build();
   void BuildForm();
   std::unique_ptr<Control> BuildSurface(const ControlDesign& c, int id);

@@ -1,6 +1,8 @@
 // The rules every backend follows: what a click is, the order of a redraw, which control
 // has the focus first and which controls are announced as choices.
-#include "app/backend_rules.h"
+#include "app/click_tracker.h"
+#include "app/control_lookup.h"
+#include "app/draw_window.h"
 
 #include <gtest/gtest.h>
 

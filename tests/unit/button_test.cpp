@@ -23,7 +23,12 @@ constexpr float kMidY = 307.5F;
 struct Box {
   double x1, y1, x2, y2;
   unsigned color;
+  bool operator==(const Box&) const = default;
 };
+void PrintTo(const Box& b, std::ostream* out) {
+  *out << "(" << b.x1 << ", " << b.y1 << ")-(" << b.x2 << ", " << b.y2 << ") " << std::hex
+       << b.color;
+}
 
 // The Line entries of a log, parsed.
 std::vector<Box> BoxesIn(const Log& log) {
@@ -60,13 +65,9 @@ TEST_F(ButtonTest, ReleasedLookShadesFromGrey64ToWhite) {
   const Log log = window.TakeLog();
   const std::vector<Box> boxes = BoxesIn(log);
   ASSERT_EQ(boxes.size(), 192U);
-  EXPECT_EQ(log[0], "Clip.Width");
-  EXPECT_EQ(log[1], "Clip.Height");
-  EXPECT_EQ(log[2], "Clip.Line(128.4375,76.875,1926.5625,538.125,404040)");
-  EXPECT_EQ(log[193],
-            "Clip.Line(511.7431640625,306.298828125,1543.2568359375,308.701171875,FFFFFF)");
-  EXPECT_EQ(boxes.front().color, Grey(64));
-  EXPECT_EQ(boxes.back().color, Grey(255));
+  EXPECT_EQ(boxes.front(), (Box{128.4375, 76.875, 1926.5625, 538.125, Grey(64)}));
+  EXPECT_EQ(boxes.back(),
+            (Box{511.7431640625, 306.298828125, 1543.2568359375, 308.701171875, Grey(255)}));
   // Nothing is cleared first: the boxes are the only drawing before the texts.
   EXPECT_EQ(
       std::count_if(log.begin(), log.end(), [](const std::string& e) { return e == "Clip.Cls"; }),
@@ -87,7 +88,11 @@ TEST_F(ButtonTest, PressedLookShadesFromGrey191ToBlack) {
 TEST_F(ButtonTest, CaptionAndUnderscoreStartAtTheSamePlace) {
   form.DrawButton();
   Log log = window.TakeLog();
-  log.erase(log.begin(), log.begin() + 2 + 192);
+  // What follows the last box.
+  const auto last_box = std::find_if(log.rbegin(), log.rend(), [](const std::string& entry) {
+    return entry.starts_with("Clip.Line(");
+  });
+  log.erase(log.begin(), last_box.base());
   // The recording font is 6 pixels a character and 13 pixels high: 1710 x 195 twips.
   const Log texts = {"Clip.TextWidth(Copy into Clipboard)", "Clip.CurrentX=172.5",
                      "Clip.TextHeight(Copy into Clipboard)", "Clip.CurrentY=210",

@@ -1,45 +1,25 @@
-// The colour chart against the recording toolkit: which operations it makes, in which order.
+// The colour chart on surfaces that really draw (in-memory bitmaps): which palette the swatches
+// show and which one carries the mark, after each event.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "app/form1.h"
 #include "chart/color_table.h"
 #include "tests/expected_palettes.h"
-#include "tests/unit/recording_toolkit.h"
+#include "tests/unit/pixel_window.h"
 
 namespace {
 
-using testing_toolkit::Hex;
-using testing_toolkit::Log;
-using testing_toolkit::RecordingWindow;
+using testing_toolkit::PixelWindow;
+using testing_toolkit::ShowsChart;
 
-// What one selection of swatch `index` issues: all eight cleared in order, the size of the
-// first swatch read afresh for every coordinate, the mark on the chosen one.
-Log SelectionOps(int index) {
-  Log ops;
-  for (int i = 0; i < 8; ++i) {
-    ops.push_back("Colors" + std::to_string(i) + ".Cls");
-  }
-  ops.insert(ops.end(), {"Colors0.ScaleWidth", "Colors0.ScaleHeight", "Colors0.ScaleWidth",
-                         "Colors0.ScaleHeight"});
-  // 315 twips inside the border: 3/8 and 5/8 of it.
-  ops.push_back("Colors" + std::to_string(index) + ".Line(118.125,118.125,196.875,196.875,0)");
-  return ops;
-}
-
-Log PaletteOps(int palette) {
-  Log ops;
-  for (int i = 0; i < 8; ++i) {
-    ops.push_back("Colors" + std::to_string(i) + ".BackColor=" +
-                  Hex(expected::kPalettes.at(static_cast<std::size_t>(palette))
-                          .at(static_cast<std::size_t>(i))));
-  }
-  return ops;
-}
+constexpr int kNoMark = -1;
 
 class ChartTest : public ::testing::Test {
  protected:
   ChartTest() : form(window) {}
-  RecordingWindow window;
+  PixelWindow window;
   Form1 form;
 };
 
@@ -62,92 +42,82 @@ TEST_F(ChartTest, LoadPutsThePaletteOfTheSelectedButtonOnTheSwatches) {
   // Only an exact True (-1) picks palette 0; false and any other value pick palette 1.
   for (const Case c : {Case{tk::True, 0}, Case{tk::False, 1}, Case{1, 1}}) {
     SCOPED_TRACE(c.option0);
-    window.options[0]->value = c.option0;
+    window.radios[0].value = c.option0;
     form.Form_Load();
-    Log expected;
-    for (int i = 0; i < 8; ++i) {
-      expected.push_back("Option10.Value");
-      expected.push_back("Colors" + std::to_string(i) +
-                         ".BackColor=" + Hex(ColorTable[i][c.palette]));
-    }
-    EXPECT_EQ(window.TakeLog(), expected);  // and no mark: that waits for the first paint
+    EXPECT_TRUE(ShowsChart(window, c.palette, kNoMark));  // the mark waits for the first paint
     EXPECT_EQ(form.SelectedColor, 0);
   }
 }
 
-TEST_F(ChartTest, ClickingASwatchMovesTheMarkAndTheSelection) {
-  form.Form_Load();
-  window.TakeLog();
-  for (const std::int16_t index : {std::int16_t{3}, std::int16_t{7}, std::int16_t{7},
-                                   std::int16_t{0}}) {  // also the selected swatch clicked again
-    form.Colors_Click(index);
-    EXPECT_EQ(window.TakeLog(), SelectionOps(index));
-    EXPECT_EQ(form.SelectedColor, index);
-  }
-}
+// What the user does, and what the chart shows after each step.
+struct Step {
+  enum Kind { ClickSwatch, ClickPalette, PaintWindow, RedrawWindow } kind;
+  int which = 0;  // the swatch or the palette
+  int palette = 0;
+  int marked = 0;
+};
 
-TEST_F(ChartTest, WindowPaintRedrawsTheMarkOnTheSelectedSwatch) {
+TEST_F(ChartTest, EachEventLeavesThePaletteOfTheSelectedButtonAndOneMarkOnTheSelection) {
+  const std::vector<Step> steps{
+      {Step::PaintWindow, 0, 0, 0},   // before any click: the top swatch
+      {Step::ClickSwatch, 3, 0, 3},   // the mark moves
+      {Step::ClickSwatch, 7, 0, 7},   //
+      {Step::ClickSwatch, 7, 0, 7},   // the selected swatch again
+      {Step::PaintWindow, 0, 0, 7},   // a paint over the drawn mark leaves one mark
+      {Step::PaintWindow, 0, 0, 7},   //
+      {Step::ClickSwatch, 4, 0, 4},   //
+      {Step::ClickPalette, 1, 1, 4},  // recoloured, and the same mark
+      {Step::ClickPalette, 1, 1, 4},  // the selected button again
+      {Step::RedrawWindow, 0, 1, 4},  // drawn anew as a backend does it
+      {Step::ClickSwatch, 0, 1, 0},   //
+      {Step::ClickPalette, 0, 0, 0},  //
+  };
   form.Form_Load();
-  window.TakeLog();
-  form.Form_Paint();
-  EXPECT_EQ(window.TakeLog(), SelectionOps(0));  // before any click: the top swatch
-  form.Colors_Click(5);
-  window.TakeLog();
-  form.Form_Paint();
-  form.Form_Paint();
-  Log twice = SelectionOps(5);
-  const Log once = SelectionOps(5);
-  twice.insert(twice.end(), once.begin(), once.end());
-  EXPECT_EQ(window.TakeLog(), twice);
-  EXPECT_EQ(form.SelectedColor, 5);
-}
-
-TEST_F(ChartTest, PaletteSwitchRecoloursThenRedrawsTheSameMark) {
-  form.Form_Load();
-  form.Colors_Click(4);
-  window.TakeLog();
-  for (const std::int16_t palette : {std::int16_t{1}, std::int16_t{1},
-                                     std::int16_t{0}}) {  // also the selected button clicked again
-    form.Option1_Click(palette);
-    Log expected = PaletteOps(palette);
-    const Log mark = SelectionOps(4);
-    expected.insert(expected.end(), mark.begin(), mark.end());
-    EXPECT_EQ(window.TakeLog(), expected);
-    EXPECT_EQ(form.SelectedColor, 4);
+  for (std::size_t n = 0; n < steps.size(); ++n) {
+    const Step& step = steps[n];
+    switch (step.kind) {
+      case Step::ClickSwatch:
+        form.Colors_Click(static_cast<std::int16_t>(step.which));
+        break;
+      case Step::ClickPalette:
+        window.radios[0].value = step.which == 0 ? tk::True : tk::False;
+        window.radios[1].value = step.which == 1 ? tk::True : tk::False;
+        form.Option1_Click(static_cast<std::int16_t>(step.which));
+        break;
+      case Step::PaintWindow:
+        form.Form_Paint();
+        break;
+      case Step::RedrawWindow:
+        window.Redraw(form);
+        break;
+    }
+    EXPECT_TRUE(ShowsChart(window, step.palette, step.marked)) << "after step " << n;
+    EXPECT_EQ(form.SelectedColor, step.marked) << "after step " << n;
   }
 }
 
 TEST_F(ChartTest, EventsAreRoutedToTheirHandlers) {
   form.Load();
-  // Each swatch gets its colour from the palette of the selected button; the mark waits
-  // for the first paint.
-  Log loaded;
-  for (std::size_t i = 0; i < 8; ++i) {
-    loaded.emplace_back("Option10.Value");
-    loaded.push_back(PaletteOps(0).at(i));
-  }
-  EXPECT_EQ(window.TakeLog(), loaded);
+  EXPECT_TRUE(ShowsChart(window, 0, kNoMark));
   form.Paint(tk::kWindowId);
-  EXPECT_EQ(window.TakeLog(), SelectionOps(0));
+  EXPECT_TRUE(ShowsChart(window, 0, 0));
   form.Click(kColors0 + 6);
-  EXPECT_EQ(window.TakeLog(), SelectionOps(6));
-  form.Click(kOption11);
-  Log expected = PaletteOps(1);
-  const Log mark = SelectionOps(6);
-  expected.insert(expected.end(), mark.begin(), mark.end());
-  EXPECT_EQ(window.TakeLog(), expected);
+  EXPECT_TRUE(ShowsChart(window, 0, 6));
+  window.Select(1, form);
+  EXPECT_TRUE(ShowsChart(window, 1, 6));
+  EXPECT_EQ(form.SelectedColor, 6);
 }
 
 TEST_F(ChartTest, UnroutedEventsReachNoCode) {
   form.Load();
-  window.TakeLog();
+  form.Paint(tk::kWindowId);
   form.Click(kLabel1);
   form.Click(tk::kWindowId);
   for (int swatch = kColors0; swatch < kColors0 + 8; ++swatch) {
     form.Paint(swatch);  // the swatches have no paint handling of their own
   }
   form.MouseMove(kLabel1, 0, 0, 15.0F, 15.0F);
-  EXPECT_EQ(window.TakeLog(), Log{});
+  EXPECT_TRUE(ShowsChart(window, 0, 0));
   EXPECT_EQ(form.SelectedColor, 0);
 }
 

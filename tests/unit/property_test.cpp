@@ -16,75 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "app/backend_rules.h"
-#include "app/canvas.h"
 #include "app/form1.h"
 #include "chart/color_table.h"
 #include "tests/unit/memory_pixels.h"
+#include "tests/unit/pixel_window.h"
 
 namespace {
 
-using testing_toolkit::MemoryPixels;
-
-class FakeRadio final : public tk::RadioButton {
- public:
-  tk::Flag Value() const override { return value; }
-  tk::Flag value = tk::False;
-};
-
-class FakeClipboard final : public tk::Clipboard {
- public:
-  void Clear() override { text.clear(); }
-  void SetText(std::string_view new_text) override { text = new_text; }
-  std::string text = "held before";
-};
-
-// The window with drawing surfaces over in-memory bitmaps, and the toolkit's part of the work:
-// selecting radio buttons, and refilling every surface before the paints of a redraw.
-class PixelWindow final : public tk::Window {
- public:
-  PixelWindow() {
-    for (int i = 0; i < 8; ++i) {
-      swatch_pixels[i] = std::make_unique<MemoryPixels>(25, 25, 2);
-      swatches[i] =
-          std::make_unique<tk::Canvas>(*swatch_pixels[i], tk::DrawMode::Invert, 0x000000, 0);
-    }
-    clip = std::make_unique<tk::Canvas>(clip_pixels, tk::DrawMode::CopyPen, 0x000000, 0);
-    radios[0].value = tk::True;
-  }
-  tk::Surface& SurfaceAt(int control) override {
-    return control == kClip ? *clip : *swatches.at(static_cast<std::size_t>(control));
-  }
-  tk::RadioButton& RadioAt(int control) override {
-    return radios.at(static_cast<std::size_t>(control - kOption10));
-  }
-  tk::Clipboard& SystemClipboard() override { return clipboard; }
-  int Run(tk::EventSink& /*sink*/) override { return 0; }
-
-  // As every backend draws the window anew.
-  void Redraw(tk::EventSink& sink) {
-    std::vector<tk::SurfaceCanvas> surfaces;
-    surfaces.reserve(9);
-    for (int i = 0; i < 8; ++i) {
-      surfaces.push_back({kColors0 + i, swatches.at(static_cast<std::size_t>(i)).get()});
-    }
-    surfaces.push_back({kClip, clip.get()});
-    tk::DrawWindowAnew(surfaces, sink);
-  }
-  void Select(int radio, tk::EventSink& sink) {
-    radios[0].value = radio == 0 ? tk::True : tk::False;
-    radios[1].value = radio == 1 ? tk::True : tk::False;
-    sink.Click(kOption10 + radio);
-  }
-  int Palette() const { return radios[1].value == tk::True ? 1 : 0; }
-
-  std::array<std::unique_ptr<MemoryPixels>, 8> swatch_pixels;
-  std::array<std::unique_ptr<tk::Canvas>, 8> swatches;
-  MemoryPixels clip_pixels{137, 41, 0};
-  std::unique_ptr<tk::Canvas> clip;
-  std::array<FakeRadio, 2> radios;
-  FakeClipboard clipboard;
-};
+using testing_toolkit::PixelWindow;
+using testing_toolkit::ShowsChart;
 
 // Positions over Clip: anywhere around it, and exactly on the hit bounds and beside them.
 float Coordinate(std::mt19937& random, float size) {
@@ -102,18 +42,7 @@ void CheckPromises(const PixelWindow& window, const Form1& form,
                    const decltype(ColorTable)& table) {
   ASSERT_GE(form.SelectedColor, 0);
   ASSERT_LE(form.SelectedColor, 7);
-  for (int i = 0; i < 8; ++i) {
-    const MemoryPixels& pixels = *window.swatch_pixels.at(static_cast<std::size_t>(i));
-    const tk::Color colour =
-        ColorTable.at(static_cast<std::size_t>(i)).at(static_cast<std::size_t>(window.Palette()));
-    ASSERT_EQ(pixels.At(3, 3), colour) << "swatch " << i << " shows another palette";
-    const bool marked = pixels.At(8, 8) != colour;
-    ASSERT_EQ(marked, i == form.SelectedColor) << "swatch " << i;
-    if (marked) {
-      ASSERT_EQ(pixels.At(8, 8), colour ^ 0x00FFFFFFU) << "the mark inverts";
-      ASSERT_EQ(pixels.At(10, 10), colour) << "the mark is an outline";
-    }
-  }
+  ASSERT_TRUE(ShowsChart(window, window.Palette(), form.SelectedColor));
   // In the left part of the shading: grey 77 or so released, 178 or so pressed.
   const tk::Color edge = window.clip_pixels.At(12, 20);
   ASSERT_EQ(form.ButtonDown == tk::True, tk::RedOf(edge) > 128) << "look and ButtonDown differ";

@@ -1,0 +1,33 @@
+// What the system says of the mouse and the screen, as the toolkit's portable rules take it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "app/toolkit.h"
+
+namespace tk::win32 {
+
+// The shift mask of the mouse events.
+inline std::int16_t ShiftMask() {
+  std::int16_t shift = 0;
+  shift |= GetKeyState(VK_SHIFT) < 0 ? kShiftKey : 0;
+  shift |= GetKeyState(VK_CONTROL) < 0 ? kCtrlKey : 0;
+  shift |= GetKeyState(VK_MENU) < 0 ? kAltKey : 0;
+  return shift;
+}
+
+// The buttons held, from a mouse message's wParam.
+inline std::int16_t ButtonsHeld(WPARAM wparam) {
+  std::int16_t buttons = 0;
+  buttons |= (wparam & MK_LBUTTON) != 0 ? kLeftButton : 0;
+  buttons |= (wparam & MK_RBUTTON) != 0 ? kRightButton : 0;
+  buttons |= (wparam & MK_MBUTTON) != 0 ? kMiddleButton : 0;
+  return buttons;
+}
+
+// The scale of a monitor's dots per inch: device pixels to the logical pixel (96 to the inch).
+inline double ScaleOf(int dpi) { return dpi / 96.0; }
+
+}  // namespace tk::win32
