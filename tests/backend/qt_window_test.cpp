@@ -11,10 +11,13 @@
 #include "app/form1.h"
 #include "app/qt/qt_window.h"
 #include "tests/backend/started_window.h"
+#include "tests/expected_layout.h"
 
 namespace {
 
 using tk::qt::QtWindow;
+
+QRect QRectOf(const expected::Rect& r) { return {r.left, r.top, r.width, r.height}; }
 
 class ClickProbe final : public tk::EventSink {
  public:
@@ -43,9 +46,9 @@ class QtWindowTest : public ::testing::Test {
 TEST_F(QtWindowTest, WindowHasItsCaptionPlaceAndFixedSize) {
   QWidget* form = hueplate_test::FormOf();
   EXPECT_EQ(form->windowTitle(), "Hueplate");
-  EXPECT_EQ(form->geometry(), QRect(175, 113, 220, 264));
-  EXPECT_EQ(form->minimumSize(), QSize(220, 264));
-  EXPECT_EQ(form->maximumSize(), QSize(220, 264));
+  EXPECT_EQ(form->geometry(), QRectOf(expected::kWindow));
+  EXPECT_EQ(form->minimumSize(), form->size());
+  EXPECT_EQ(form->maximumSize(), form->size());
   const Qt::WindowFlags flags = form->windowFlags();
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
@@ -63,10 +66,10 @@ TEST_F(QtWindowTest, EveryControlIsAtItsPlaceWithItsNames) {
     const char* spoken;
   };
   const Case cases[] = {
-      {"Option10", {56, 16, 145, 25}, "Mission Briefing Colors"},
-      {"Option11", {56, 40, 145, 25}, "Trigger Text Colors"},
-      {"Label1", {40, 240, 81, 17}, "Invisible"},
-      {"Clip", {48, 64, 137, 41}, "Copy into Clipboard"},
+      {"Option10", QRectOf(expected::kOptions[0]), "Mission Briefing Colors"},
+      {"Option11", QRectOf(expected::kOptions[1]), "Trigger Text Colors"},
+      {"Label1", QRectOf(expected::kLabel), "Invisible"},
+      {"Clip", QRectOf(expected::kClip), "Copy into Clipboard"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,7 +82,7 @@ TEST_F(QtWindowTest, EveryControlIsAtItsPlaceWithItsNames) {
   for (int i = 0; i < 8; ++i) {  // 32 pixels apart
     QWidget* swatch = Find(("Colors" + std::to_string(i)).c_str());
     ASSERT_NE(swatch, nullptr);
-    EXPECT_EQ(swatch->geometry(), QRect(8, 8 + 32 * i, 25, 25));
+    EXPECT_EQ(swatch->geometry(), QRectOf(expected::Swatch(i)));
     EXPECT_EQ(swatch->accessibleName(), QString("Colour code %1").arg(i + 1));
     EXPECT_TRUE(swatch->isVisible());
   }

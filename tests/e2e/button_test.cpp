@@ -164,15 +164,28 @@ TEST_F(ButtonTest, RightButtonPressesUntilReleasedOrMoved) {
   app_.Release(3);
 }
 
-TEST_F(ButtonTest, ShowingTheWindowAgainWhilePressedDrawsItReleased) {
+// The window hidden and shown again while the button is held down: by another client, and by
+// a minimise and a restore.
+struct HideCase {
+  const char* name;
+  void (App::*hide)() const;
+  void (App::*show)() const;
+  const char* why_not_under_wine;
+};
+void PrintTo(const HideCase& c, std::ostream* out) { *out << c.name; }
+
+class ButtonHiddenTest : public ButtonTest, public ::testing::WithParamInterface<HideCase> {};
+
+TEST_P(ButtonHiddenTest, ShownAgainWhilePressedItIsDrawnReleased) {
+  const HideCase& c = GetParam();
   if (Target().wine) {
-    GTEST_SKIP() << "Wine does not tell a Windows program that another client unmapped its window";
+    GTEST_SKIP() << c.why_not_under_wine;
   }
   PressAt(68, 20);
   ASSERT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
-  app_.Unmap();
+  (app_.*c.hide)();
   ASSERT_TRUE(WaitUntil([&] { return !app_.Viewable(); }));
-  app_.Map();
+  (app_.*c.show)();
   ASSERT_TRUE(WaitUntil([&] { return LooksReleased(app_); }));
   ExpectLooksLike(app_.Grab(), app_, false);
   // The left button is still held inside: the next move presses again.
@@ -180,20 +193,16 @@ TEST_F(ButtonTest, ShowingTheWindowAgainWhilePressedDrawsItReleased) {
   EXPECT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
 }
 
-TEST_F(ButtonTest, RestoringTheWindowWhilePressedDrawsItReleased) {
-  if (Target().wine) {
-    // Without a window manager Wine is told nothing; with one it learns of the minimise a
-    // moment later, and a restore at once may overtake it.
-    GTEST_SKIP() << "Wine does not report a minimise and restore in quick succession";
-  }
-  PressAt(68, 20);
-  ASSERT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
-  app_.Minimise();
-  ASSERT_TRUE(WaitUntil([&] { return !app_.Viewable(); }));
-  app_.Restore();
-  ASSERT_TRUE(WaitUntil([&] { return LooksReleased(app_); }));
-  ExpectLooksLike(app_.Grab(), app_, false);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ButtonHiddenTest,
+    ::testing::Values(
+        HideCase{"UnmappedAndMapped", &App::Unmap, &App::Map,
+                 "Wine does not tell a Windows program that another client unmapped its window"},
+        // Without a window manager Wine is told nothing; with one it learns of the minimise a
+        // moment later, and a restore at once may overtake it.
+        HideCase{"MinimisedAndRestored", &App::Minimise, &App::Restore,
+                 "Wine does not report a minimise and restore in quick succession"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

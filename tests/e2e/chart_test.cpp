@@ -49,7 +49,6 @@ class ChartTest : public ::testing::Test {
       app_.Grab().Save(shot);
     }
   }
-  void ClickSwatch(int index) { app_.Click(SwatchX(12), SwatchY(index, 12)); }
   void ClickPalette(int palette) {
     app_.Click(kOptionX, kOptionY[static_cast<std::size_t>(palette)]);
   }
@@ -98,7 +97,7 @@ TEST_F(ChartTest, SpaceChoosesTheFocusedSwatch) {
 TEST_F(ChartTest, ClickingASwatchMovesTheMarkToIt) {
   ExpectChart(0, 0);
   for (const int index : {7, 3, 3, 0, 5}) {
-    ClickSwatch(index);
+    ClickSwatch(app_, index);
     ExpectChart(0, index);
   }
   // The bare edge of a swatch belongs to it too.
@@ -108,20 +107,20 @@ TEST_F(ChartTest, ClickingASwatchMovesTheMarkToIt) {
 
 TEST_F(ChartTest, ClicksBesideTheSwatchesChangeNothing) {
   ExpectChart(0, 0);
-  ClickSwatch(4);
+  ClickSwatch(app_, 4);
   ExpectChart(0, 4);
   app_.Click(SwatchX(12), SwatchY(4, 12) + 16);  // the gap below swatch 4
-  app_.Click(SwatchX(12), SwatchY(2, 12), 3);    // only the left button clicks
+  ClickSwatch(app_, 2, 3);                       // only the left button clicks
   ExpectChart(0, 4);
 }
 
 TEST_F(ChartTest, SwitchingPalettesRecoloursAndKeepsTheMark) {
   ExpectChart(0, 0);
-  ClickSwatch(5);
+  ClickSwatch(app_, 5);
   ExpectChart(0, 5);
   ClickPalette(1);
   ExpectChart(1, 5, "chart-trigger-palette");
-  ClickSwatch(2);
+  ClickSwatch(app_, 2);
   ExpectChart(1, 2);
   ClickPalette(0);
   ExpectChart(0, 2);
@@ -132,7 +131,7 @@ TEST_F(ChartTest, SwitchingPalettesRecoloursAndKeepsTheMark) {
 TEST_F(ChartTest, TheMarkComesBackAfterTheWindowIsUnmappedAndMapped) {
   ExpectChart(0, 0);
   ClickPalette(1);
-  ClickSwatch(6);
+  ClickSwatch(app_, 6);
   ExpectChart(1, 6);
   app_.Unmap();
   ASSERT_TRUE(WaitUntil([&] { return !app_.Viewable(); }));

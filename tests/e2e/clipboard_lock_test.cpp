@@ -21,8 +21,7 @@ class ClipboardLockTest : public ::testing::Test {
     }
     ASSERT_TRUE(WaitUntil([&] { return Marked(app_, 0); }));
     ASSERT_TRUE(WaitForClipboardBridge(app_));
-    app_.Click(SwatchX(12), SwatchY(4, 12));
-    ASSERT_TRUE(WaitUntil([&] { return Marked(app_, 4); }));
+    ASSERT_TRUE(ChooseSwatch(app_, 4));
   }
 
   App app_;

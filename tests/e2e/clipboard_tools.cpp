@@ -121,7 +121,7 @@ ClipboardManager::ClipboardManager(const char* mode)
 }
 
 testing::AssertionResult ChooseAndCopy(const App& app, int swatch) {
-  app.Click(SwatchX(12), SwatchY(swatch, 12));
+  ClickSwatch(app, swatch);
   // Under Wine the click is also what activates the window again after another program ran, and
   // a key typed before the program has taken that click goes to the window active before it.
   if (!WaitUntil([&] { return Marked(app, swatch); })) {

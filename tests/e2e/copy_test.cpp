@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "tests/e2e/clipboard_tools.h"
@@ -46,13 +47,6 @@ class CopyTest : public ::testing::Test {
     ASSERT_TRUE(WaitForClipboardBridge(app_));
     ASSERT_TRUE(PutOnSelection("before"));
   }
-  void ClickSwatch(int index) {
-    app_.Click(SwatchX(12), SwatchY(index, 12));
-    ASSERT_TRUE(WaitUntil([&] { return Marked(app_, index); }));
-  }
-  void ClickClip(int x = kClipWidth / 2, int y = kClipHeight / 2) {
-    app_.Click(kClipX + x, kClipY + y);
-  }
   // Does `copy` and waits until the clipboard holds `code`. Under Wine the bridge between the
   // Windows and the X clipboards takes in what an X client put on the clipboard a moment
   // later, and may do so after the copy, bringing the old text back; there the copy is tried
@@ -77,17 +71,17 @@ class CopyTest : public ::testing::Test {
 };
 
 TEST_F(CopyTest, ClickingClipCopiesTheSelectedSwatchsCode) {
-  ASSERT_TRUE(Copies([&] { ClickClip(); }, Code(0)));  // nothing chosen yet: the first swatch
+  ASSERT_TRUE(Copies([&] { ClickClip(app_); }, Code(0)));  // nothing chosen yet: the first swatch
   ExpectOnlyCodeOnClipboard(Code(0));
   for (const int swatch : {7, 3, 5}) {
-    ClickSwatch(swatch);
-    ASSERT_TRUE(Copies([&] { ClickClip(); }, Code(swatch)));
+    ASSERT_TRUE(ChooseSwatch(app_, swatch));
+    ASSERT_TRUE(Copies([&] { ClickClip(app_); }, Code(swatch)));
     ExpectOnlyCodeOnClipboard(Code(swatch));
   }
 }
 
 TEST_F(CopyTest, TheWholeOfClipCopiesInEitherPalette) {
-  ClickSwatch(2);
+  ASSERT_TRUE(ChooseSwatch(app_, 2));
   app_.Click(kOptionX, kOptionY[1]);
   struct Spot {
     int x, y;
@@ -95,13 +89,14 @@ TEST_F(CopyTest, TheWholeOfClipCopiesInEitherPalette) {
   // The middle, the corners and the margin where the button never looks pressed.
   for (const Spot spot : {Spot{68, 20}, Spot{0, 0}, Spot{136, 40}, Spot{10, 20}, Spot{130, 3}}) {
     ASSERT_TRUE(PutOnSelection("before"));
-    EXPECT_TRUE(Copies([&] { ClickClip(spot.x, spot.y); }, Code(2))) << spot.x << "," << spot.y;
+    EXPECT_TRUE(Copies([&] { ClickClip(app_, spot.x, spot.y); }, Code(2)))
+        << spot.x << "," << spot.y;
   }
   ExpectOnlyCodeOnClipboard(Code(2));
 }
 
 TEST_F(CopyTest, TypingCOrCapitalCCopiesWhereverTheFocusIs) {
-  ClickSwatch(5);  // the focus is on that swatch now
+  ASSERT_TRUE(ChooseSwatch(app_, 5));  // the focus is on that swatch now
   app_.Focus();
   ASSERT_TRUE(PutOnSelection("before"));
   EXPECT_TRUE(Copies([&] { app_.Type("c"); }, Code(5)));
@@ -121,7 +116,7 @@ TEST_F(CopyTest, TypingCOrCapitalCCopiesWhereverTheFocusIs) {
 // The keyboard alone copies too: Space or Enter on the focused copy button, and Alt+C (its
 // access key, the underlined C) wherever the focus is. Ctrl+C gives code 3 and copies nothing.
 TEST_F(CopyTest, SpaceEnterAndAltCCopyLikeAClick) {
-  ClickSwatch(5);  // the focus is on that swatch now
+  ASSERT_TRUE(ChooseSwatch(app_, 5));  // the focus is on that swatch now
   app_.Focus();
   for (int i = 0; i < 4; ++i) {
     app_.Key("Tab");  // Colors(6), Colors(7), the radio group, Clip
@@ -137,7 +132,7 @@ TEST_F(CopyTest, SpaceEnterAndAltCCopyLikeAClick) {
 
   ASSERT_TRUE(PutOnSelection("before"));
   app_.KeyWith("Control_L", "c");
-  ClickSwatch(3);  // handled after the key
+  ASSERT_TRUE(ChooseSwatch(app_, 3));  // handled after the key
   EXPECT_EQ(ReadSelection("UTF8_STRING"), "before") << "Ctrl+C copied";
 }
 
@@ -147,45 +142,45 @@ TEST_F(CopyTest, OtherKeysCopyNothing) {
   app_.Type("xd1X");
   app_.Key("Return");
   // The keys are handled in order: once the click after them has shown, they are done with.
-  ClickSwatch(4);
+  ASSERT_TRUE(ChooseSwatch(app_, 4));
   EXPECT_EQ(ReadSelection("UTF8_STRING"), "before");
 }
 
 TEST_F(CopyTest, WhateverWasThereBeforeIsGone) {
   ASSERT_TRUE(PutOnSelection(std::string(10000, 'a')));
-  ASSERT_TRUE(Copies([&] { ClickClip(); }, Code(0)));
+  ASSERT_TRUE(Copies([&] { ClickClip(app_); }, Code(0)));
   ExpectOnlyCodeOnClipboard(Code(0));
 
   ASSERT_TRUE(PutOnSelection("\x89PNG\r\n\x1a\n-not-really-a-picture", "image/png"));
-  ASSERT_TRUE(Copies([&] { ClickClip(); }, Code(0)));
+  ASSERT_TRUE(Copies([&] { ClickClip(app_); }, Code(0)));
   const std::vector<std::string> targets = ClipboardTargets();
   EXPECT_EQ(std::find(targets.begin(), targets.end(), "image/png"), targets.end());
   ExpectOnlyCodeOnClipboard(Code(0));
 }
 
 TEST_F(CopyTest, CopyingTwiceLeavesOneCharacter) {
-  ClickSwatch(6);
-  ASSERT_TRUE(Copies([&] { ClickClip(); }, Code(6)));
-  ClickClip();
+  ASSERT_TRUE(ChooseSwatch(app_, 6));
+  ASSERT_TRUE(Copies([&] { ClickClip(app_); }, Code(6)));
+  ClickClip(app_);
   app_.Focus();
   app_.Type("c");
-  ClickSwatch(1);  // after the copies
+  ASSERT_TRUE(ChooseSwatch(app_, 1));  // after the copies
   EXPECT_TRUE(ClipboardHolds(Code(6)));
   ExpectOnlyCodeOnClipboard(Code(6));
 }
 
 TEST_F(CopyTest, ThePrimarySelectionIsLeftAlone) {
   ASSERT_TRUE(PutOnSelection("selected text", "UTF8_STRING", "primary"));
-  ASSERT_TRUE(Copies([&] { ClickClip(); }, Code(0)));
+  ASSERT_TRUE(Copies([&] { ClickClip(app_); }, Code(0)));
   EXPECT_EQ(ReadSelection("UTF8_STRING", "primary"), "selected text");
 }
 
 TEST_F(CopyTest, AnotherProgramMayTakeTheClipboardOver) {
-  ASSERT_TRUE(Copies([&] { ClickClip(); }, Code(0)));
+  ASSERT_TRUE(Copies([&] { ClickClip(app_); }, Code(0)));
   ASSERT_TRUE(PutOnSelection("someone else's"));
   EXPECT_TRUE(app_.Running());
-  ClickSwatch(3);
-  EXPECT_TRUE(Copies([&] { ClickClip(); }, Code(3)));
+  ASSERT_TRUE(ChooseSwatch(app_, 3));
+  EXPECT_TRUE(Copies([&] { ClickClip(app_); }, Code(3)));
   ExpectOnlyCodeOnClipboard(Code(3));
 }
 
@@ -197,25 +192,38 @@ struct EndCase {
 };
 void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 
-class CopyOutlivesTheProgramTest : public ::testing::TestWithParam<EndCase> {};
+// A clipboard manager, then the program, with a code copied while the manager watches.
+class ClipboardManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Target().wine) {
+      GTEST_SKIP() << "handing the clipboard to a clipboard manager is the Linux build's";
+    }
+  }
+  // `mode`: "save" takes the clipboard over as the program ends, "silent" never answers.
+  void CopyWithManager(const char* mode, int swatch) {
+    manager_.emplace(mode);
+    app_.emplace();
+    ASSERT_TRUE(ChooseSwatch(*app_, swatch));
+    ClickClip(*app_);
+    ASSERT_TRUE(WaitUntil([&] { return ReadSelection("UTF8_STRING") == Code(swatch); }));
+  }
+
+  std::optional<ClipboardManager> manager_;
+  std::optional<App> app_;  // gone before the manager
+};
+
+class CopyOutlivesTheProgramTest : public ClipboardManagerTest,
+                                   public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(CopyOutlivesTheProgramTest, AClipboardManagerKeepsTheCode) {
-  if (Target().wine) {
-    GTEST_SKIP() << "handing the clipboard to a clipboard manager is the Linux build's";
-  }
-  const ClipboardManager manager("save");
-  App app;
-  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
-  app.Click(SwatchX(12), SwatchY(7, 12));
-  ClickClip(app);
-  ASSERT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == Code(7); }));
-
+  CopyWithManager("save", 7);
   if (GetParam().signal == 0) {
-    app.Close();
+    app_->Close();
   } else {
-    app.Signal(GetParam().signal);
+    app_->Signal(GetParam().signal);
   }
-  const std::optional<int> status = app.WaitForExit(3000ms);
+  const std::optional<int> status = app_->WaitForExit(3000ms);
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(*status, 0);
   EXPECT_EQ(ReadSelection("UTF8_STRING"), Code(7));
@@ -229,19 +237,11 @@ INSTANTIATE_TEST_SUITE_P(Ends, CopyOutlivesTheProgramTest,
 
 // A manager that never answers must not keep a dead window on the screen: the window goes at
 // once, and the program itself gives up waiting within a few seconds.
-TEST(CopyManagerTest, AManagerThatNeverAnswersDelaysNothingSeen) {
-  if (Target().wine) {
-    GTEST_SKIP() << "handing the clipboard to a clipboard manager is the Linux build's";
-  }
-  const ClipboardManager manager("silent");
-  App app;
-  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
-  ClickClip(app);
-  ASSERT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == Code(0); }));
-
-  app.Close();
-  EXPECT_TRUE(WaitUntil([&] { return !app.Viewable(); }, 500ms));
-  const std::optional<int> status = app.WaitForExit(8000ms);
+TEST_F(ClipboardManagerTest, AManagerThatNeverAnswersDelaysNothingSeen) {
+  CopyWithManager("silent", 0);
+  app_->Close();
+  EXPECT_TRUE(WaitUntil([&] { return !app_->Viewable(); }, 500ms));
+  const std::optional<int> status = app_->WaitForExit(8000ms);
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(*status, 0);
 }

@@ -19,7 +19,7 @@ namespace {
 Shot ChartShot(App& app, const char* name) {
   EXPECT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
   app.Click(kOptionX, kOptionY[1]);
-  app.Click(SwatchX(12), SwatchY(5, 12));
+  ClickSwatch(app, 5);
   EXPECT_TRUE(WaitUntil([&] {
     return PlainPixel(app, 5) == FromColorValue(kPalettes[1][5]) &&
            MarkPixel(app, 5) == Inverse(FromColorValue(kPalettes[1][5]));

@@ -17,7 +17,7 @@ constexpr int kNoRing = -1;
 constexpr int kClipRing = 8;  // else the swatch's index
 
 // Where a ring's edges run, in the window's client pixels, last column and row included: three
-// pixels round a swatch (25 x 25 at (8, 8 + 32 i)), three pixels inside the copy button.
+// pixels round a swatch, three pixels inside the copy button.
 struct Ring {
   int left, top, right, bottom;
 };
@@ -25,7 +25,9 @@ Ring RingAt(int place) {
   if (place == kClipRing) {
     return {kClipX + 3, kClipY + 3, kClipX + kClipWidth - 4, kClipY + kClipHeight - 4};
   }
-  return {8 - 3, 8 + 32 * place - 3, 8 + 24 + 3, 8 + 32 * place + 24 + 3};
+  const expected::Rect swatch = expected::Swatch(place);
+  return {swatch.left - 3, swatch.top - 3, swatch.left + swatch.width - 1 + 3,
+          swatch.top + swatch.height - 1 + 3};
 }
 
 // The pixels of the ring's edges that are lit: the cue's dots, white on black.
@@ -69,7 +71,7 @@ TEST(FocusCueTest, ShowsWhereKeysMoveTheFocusAndNotAfterAPress) {
   App app;
   ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
   app.Focus();
-  const auto click_swatch = [&](int index) { app.Click(SwatchX(12), SwatchY(index, 12)); };
+  const auto click_swatch = [&](int index) { ClickSwatch(app, index); };
   const auto keys = [&](std::initializer_list<const char*> names, bool shift = false) {
     for (const char* name : names) {
       app.Key(name, shift);

@@ -21,12 +21,14 @@
 
 #include "tests/e2e/clipboard_tools.h"
 #include "tests/e2e/layout.h"
+#include "tests/e2e/x11_internal.h"
 #include "tests/e2e/x11_session.h"
 
 namespace e2e {
 namespace {
 
-Display* D() { return XServer::Get().display(); }
+using internal::D;
+
 Atom A(const char* name) { return XInternAtom(D(), name, False); }
 
 // A client window that asks the clipboard's owner for conversions, as a paste target does.
@@ -87,7 +89,7 @@ class HostileClientTest : public ::testing::Test {
     }
     app_.emplace(Target().command + " 2>" + log_);
     ASSERT_TRUE(WaitUntil([&] { return Marked(*app_, 0); }));
-    app_->Click(SwatchX(12), SwatchY(4, 12));
+    ClickSwatch(*app_, 4);
     ClickClip(*app_);
     ASSERT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x05"; }));
   }
@@ -189,8 +191,7 @@ TEST_F(HostileClientTest, ADragClaimingToBeTheProgramsOwnChangesNothing) {
     XSendEvent(D(), window, False, NoEventMask, &event);
   }
   XSync(D(), False);
-  app_->Click(SwatchX(12), SwatchY(2, 12));
-  ASSERT_TRUE(WaitUntil([&] { return Marked(*app_, 2); })) << "the click was ignored";
+  ASSERT_TRUE(ChooseSwatch(*app_, 2)) << "the click was ignored";
   ExpectStillExact();
 }
 

@@ -2,16 +2,27 @@
 #pragma once
 
 #include <array>
+#include <utility>
 
 #include "tests/e2e/x11_session.h"
+#include "tests/expected_layout.h"
 #include "tests/expected_palettes.h"
 
 namespace e2e {
 
-// Swatch i: 25 x 25 at (8, 8 + 32 i) with a two-pixel border, so its drawing area starts at
-// (10, 10 + 32 i). The mark is the outline from pixel 8 to 13 of the drawing area.
-inline int SwatchX(int inner_x) { return 10 + inner_x; }
-inline int SwatchY(int index, int inner_y) { return 10 + 32 * index + inner_y; }
+// The window's client area.
+inline constexpr int kWindowWidth = expected::kWindow.width;
+inline constexpr int kWindowHeight = expected::kWindow.height;
+inline constexpr std::pair<int, int> kWindowSize{kWindowWidth, kWindowHeight};
+
+// The drawing area of swatch i starts inside its border: at (10, 10 + 32 i). The mark is the
+// outline from pixel 8 to 13 of the drawing area.
+inline int SwatchX(int inner_x) {
+  return expected::Swatch(0).left + expected::kSwatchBorder + inner_x;
+}
+inline int SwatchY(int index, int inner_y) {
+  return expected::Swatch(index).top + expected::kSwatchBorder + inner_y;
+}
 
 // Where the mark's outline runs, where the bare swatch shows, and inside the outline.
 inline Rgb MarkPixel(const App& app, int swatch) {
@@ -35,18 +46,32 @@ inline bool ShowsPalette(const App& app, int palette) {
   return PlainPixel(app, 3) == FromColorValue(kPalettes[static_cast<std::size_t>(palette)][3]);
 }
 
-// The copy button: 137 x 41 at (48, 64), no border.
-inline constexpr int kClipX = 48;
-inline constexpr int kClipY = 64;
-inline constexpr int kClipWidth = 137;
-inline constexpr int kClipHeight = 41;
-// The middle of the copy button, where a click always copies.
+// The copy button, and its middle, where a click always copies.
+inline constexpr int kClipX = expected::kClip.left;
+inline constexpr int kClipY = expected::kClip.top;
+inline constexpr int kClipWidth = expected::kClip.width;
+inline constexpr int kClipHeight = expected::kClip.height;
 inline constexpr int kClipMiddleX = kClipX + kClipWidth / 2;
 inline constexpr int kClipMiddleY = kClipY + kClipHeight / 2;
-inline void ClickClip(const App& app) { app.Click(kClipMiddleX, kClipMiddleY); }
 
 // The radio buttons, clicked on their captions.
-inline constexpr int kOptionX = 56 + 60;
-inline constexpr std::array<int, 2> kOptionY{16 + 12, 40 + 12};
+inline constexpr int kOptionX = expected::kOptions[0].left + 60;
+inline constexpr std::array<int, 2> kOptionY{expected::kOptions[0].top + 12,
+                                             expected::kOptions[1].top + 12};
+
+// What a user does with the mouse. A click on swatch `index`, in the middle of its drawing
+// area, with `button` (1: the left one).
+inline void ClickSwatch(const App& app, int index, int button = 1) {
+  app.Click(SwatchX(12), SwatchY(index, 12), button);
+}
+// The same, and waits until the mark is on the swatch: it is chosen.
+[[nodiscard]] inline bool ChooseSwatch(const App& app, int index) {
+  ClickSwatch(app, index);
+  return WaitUntil([&] { return Marked(app, index); });
+}
+// A click on the copy button, at (x, y) in it; in its middle, where a click always copies.
+inline void ClickClip(const App& app, int x = kClipWidth / 2, int y = kClipHeight / 2) {
+  app.Click(kClipX + x, kClipY + y);
+}
 
 }  // namespace e2e

@@ -107,7 +107,7 @@ TEST_F(WindowsScreenReaderTest, FindsEveryControlWithItsRoleNameAndState) {
   EXPECT_EQ(tree[kClipChild].action, "Press");
   EXPECT_EQ(tree[kClipChild].shortcut, "Alt+C") << "a screen reader could not say its key";
 
-  app_->Click(SwatchX(12), SwatchY(4, 12));  // the checked state follows the mouse's choice
+  ClickSwatch(*app_, 4);  // the checked state follows the mouse's choice
   EXPECT_TRUE(WaitUntil([&] { return SwatchesShow(ReadTree(), 4); }));
 }
 

@@ -98,7 +98,7 @@ TEST(QueuedCopiesTest, JoinTheWaitingCopyAndLeaveTheWindowAnswering) {
     app.Focus();
     app.Type(std::string(30, 'c'));
     const auto clicked = std::chrono::steady_clock::now();
-    app.Click(SwatchX(12), SwatchY(3, 12));
+    ClickSwatch(app, 3);
     if (WaitUntil([&] { return Marked(app, 3); }, 5000ms)) {
       answered = std::chrono::duration_cast<std::chrono::milliseconds>(
           std::chrono::steady_clock::now() - clicked);

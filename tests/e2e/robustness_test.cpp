@@ -30,8 +30,7 @@ TEST(RobustnessTest, AClipboardTakenRightAfterACopyStaysTaken) {
   ASSERT_TRUE(WaitForClipboardBridge(app));
   // Every round copies another code, none of them the bridge check's: a copy seen on the
   // clipboard is this round's.
-  app.Click(SwatchX(12), SwatchY(1, 12));
-  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 1); }));
+  ASSERT_TRUE(ChooseSwatch(app, 1));
   for (int round = 0; round < 5; ++round) {
     ASSERT_TRUE(PutOnSelection("before"));
     ClickClip(app);
@@ -39,8 +38,8 @@ TEST(RobustnessTest, AClipboardTakenRightAfterACopyStaysTaken) {
     ASSERT_TRUE(WaitUntil([&] { return ReadSelection("UTF8_STRING") == code; }));
     ASSERT_TRUE(PutOnSelection("theirs " + std::to_string(round)));
     const int swatch = 2 + round;
-    app.Click(SwatchX(12), SwatchY(swatch, 12));  // handled after the copy and the takeover
-    ASSERT_TRUE(WaitUntil([&] { return Marked(app, swatch); }));
+    // Handled after the copy and the takeover.
+    ASSERT_TRUE(ChooseSwatch(app, swatch));
     EXPECT_EQ(ReadSelection("UTF8_STRING"), "theirs " + std::to_string(round));
   }
   EXPECT_TRUE(app.Running());
@@ -80,7 +79,7 @@ TEST(RobustnessTest, SoakOfRandomRealInput) {
         app.Release();
         break;
       case 4:
-        app.MoveTo(pick(220), pick(264));
+        app.MoveTo(pick(kWindowWidth), pick(kWindowHeight));
         break;
       case 5:
         app.Focus();
@@ -95,14 +94,13 @@ TEST(RobustnessTest, SoakOfRandomRealInput) {
         }
         break;
       default:
-        app.Click(pick(220), pick(264));  // anywhere, the background included
+        app.Click(pick(kWindowWidth), pick(kWindowHeight));  // anywhere, the background included
         break;
     }
     if (event % 100 == 99) {
       // Caught up once a fresh click's mark shows.
       const int swatch = pick(8);
-      app.Click(SwatchX(12), SwatchY(swatch, 12));
-      ASSERT_TRUE(WaitUntil([&] { return Marked(app, swatch); })) << "no answer at event " << event;
+      ASSERT_TRUE(ChooseSwatch(app, swatch)) << "no answer at event " << event;
       if (event == 299) {
         resident_before = app.ResidentKilobytes();
       }
@@ -111,7 +109,7 @@ TEST(RobustnessTest, SoakOfRandomRealInput) {
 
   ASSERT_TRUE(app.Running());
   app.Click(kOptionX, kOptionY[0]);
-  app.Click(SwatchX(12), SwatchY(3, 12));
+  ClickSwatch(app, 3);
   ASSERT_TRUE(WaitUntil([&] {
     for (int i = 0; i < 8; ++i) {
       if (PlainPixel(app, i) != FromColorValue(kPalettes[0][static_cast<std::size_t>(i)]) ||

@@ -3,6 +3,7 @@
 // in a message loop with no window.
 #include <gtest/gtest.h>
 
+#include "tests/e2e/layout.h"
 #include "tests/e2e/x11_session.h"
 
 namespace e2e {
@@ -14,7 +15,7 @@ TEST(StartupFailureTest, AFailedStartShowsWhyAndEndsWithStatus1) {
                     "(--hueplate-startup-fault)";
   }
   App box(Target().startup_fault);  // the message box carries the program's name as its title
-  EXPECT_NE(box.Size(), (std::pair{220, 264})) << "the program's window, not a message box";
+  EXPECT_NE(box.Size(), kWindowSize) << "the program's window, not a message box";
   EXPECT_TRUE(box.Running()) << "ended before anyone read why";
   box.Focus();
   box.Key("Return");  // the box's one button: OK

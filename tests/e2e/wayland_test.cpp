@@ -133,7 +133,7 @@ TEST_F(WaylandTest, CopiesExactlyTheCodeByClickAndByKey) {
   // on a swatch gives the keyboard back, and a key lost that way is typed again.
   Click(SwatchX(12), SwatchY(2, 12));
   ASSERT_TRUE(WaitUntil([&] { return Marked(2); }));
-  Shot(left_, top_, 220, 264).Save("wayland");
+  Shot(left_, top_, kWindowWidth, kWindowHeight).Save("wayland");
   EXPECT_TRUE(WaitUntil(
       [&] {
         Click(SwatchX(12), SwatchY(2, 12));

@@ -30,9 +30,9 @@ TEST_F(WindowManagerTest, ManagesTheWindowWithItsClientAreaExactlyInPlace) {
     return !state.empty() && state[0] == kNormalState &&
            CardinalProperty(app_.window(), "_NET_FRAME_EXTENTS").size() == 4;
   })) << "the window manager does not manage the window";
-  EXPECT_EQ(app_.left(), 175);
-  EXPECT_EQ(app_.top(), 113);
-  EXPECT_EQ(app_.Size(), (std::pair{220, 264}));
+  EXPECT_EQ(app_.left(), expected::kWindow.left);
+  EXPECT_EQ(app_.top(), expected::kWindow.top);
+  EXPECT_EQ(app_.Size(), kWindowSize);
 }
 
 TEST_F(WindowManagerTest, OffersNoMaximiseAndNoResize) {
@@ -55,7 +55,7 @@ TEST_F(WindowManagerTest, MaximiseAndResizeRequestsLeaveItsSize) {
   AskWindowManager(app_.window(), "_NET_MOVERESIZE_WINDOW",
                    {(2L << 12) | (1L << 10) | (1L << 11), 0, 0, 500, 400});
   XServer::Get().WaitForWindowManager();  // it has answered, or turned down, both
-  EXPECT_EQ(app_.Size(), (std::pair{220, 264}));
+  EXPECT_EQ(app_.Size(), kWindowSize);
   const std::vector<long> state = CardinalProperty(app_.window(), "_NET_WM_STATE");
   EXPECT_FALSE(HasAtom(state, "_NET_WM_STATE_MAXIMIZED_VERT"));
   EXPECT_FALSE(HasAtom(state, "_NET_WM_STATE_MAXIMIZED_HORZ"));
@@ -69,8 +69,8 @@ bool InIndicator(int x, int y) { return x >= 56 && x < 72 && y >= 16 && y < 65; 
 // Every pixel of the client area is as before, but for the indicators.
 bool SamePicture(const Shot& before, const App& app) {
   const Shot now = app.Grab();
-  for (int y = 0; y < 264; ++y) {
-    for (int x = 0; x < 220; ++x) {
+  for (int y = 0; y < kWindowHeight; ++y) {
+    for (int x = 0; x < kWindowWidth; ++x) {
       if (!InIndicator(x, y) &&
           now.At(app.left() + x, app.top() + y) != before.At(app.left() + x, app.top() + y)) {
         return false;
@@ -86,8 +86,8 @@ bool SamePicture(const Shot& before, const App& app) {
 bool IndicatorsRedrawn(const Shot& start, const App& app) {
   const Shot now = app.Grab();
   bool changed[2] = {false, false};
-  for (int y = 0; y < 264; ++y) {
-    for (int x = 0; x < 220; ++x) {
+  for (int y = 0; y < kWindowHeight; ++y) {
+    for (int x = 0; x < kWindowWidth; ++x) {
       if (InIndicator(x, y) &&
           now.At(app.left() + x, app.top() + y) != start.At(app.left() + x, app.top() + y)) {
         changed[y < kOptionY[1] - 12 ? 0 : 1] = true;
@@ -99,7 +99,7 @@ bool IndicatorsRedrawn(const Shot& start, const App& app) {
 
 TEST_F(WindowManagerTest, MinimiseAndRestoreGiveBackThePictureAndTheFocus) {
   const Shot start = app_.Grab();
-  app_.Click(SwatchX(12), SwatchY(5, 12));
+  ClickSwatch(app_, 5);
   app_.Click(kOptionX, kOptionY[1]);  // the trigger palette; its radio button has the focus
   ASSERT_TRUE(WaitUntil([&] { return Marked(app_, 5) && ShowsPalette(app_, 1); }));
   ASSERT_TRUE(WaitUntil([&] { return IndicatorsRedrawn(start, app_); }))

@@ -11,18 +11,18 @@ namespace {
 
 TEST(WindowTest, OpensAtItsPlaceWithItsTitleAndFixedSize) {
   App app;
-  EXPECT_EQ(app.left(), 175);
-  EXPECT_EQ(app.top(), 113);
-  EXPECT_EQ(app.Size(), (std::pair{220, 264}));
+  EXPECT_EQ(app.left(), expected::kWindow.left);
+  EXPECT_EQ(app.top(), expected::kWindow.top);
+  EXPECT_EQ(app.Size(), kWindowSize);
   EXPECT_EQ(TextProperty(app.window(), "WM_NAME"), "Hueplate");
 
   // WM_NORMAL_HINTS: flags, x, y, w, h, min w, min h, max w, max h, ...
   const std::vector<long> hints = CardinalProperty(app.window(), "WM_NORMAL_HINTS");
   ASSERT_GE(hints.size(), 9U);
-  EXPECT_EQ(hints[5], 220);
-  EXPECT_EQ(hints[6], 264);
-  EXPECT_EQ(hints[7], 220);
-  EXPECT_EQ(hints[8], 264);
+  EXPECT_EQ(hints[5], kWindowWidth);
+  EXPECT_EQ(hints[6], kWindowHeight);
+  EXPECT_EQ(hints[7], kWindowWidth);
+  EXPECT_EQ(hints[8], kWindowHeight);
 }
 
 TEST(WindowTest, CarriesBothIconSizes) {

@@ -1,5 +1,6 @@
-// What the harness's own files share: the test's X connection, process start and end, and
-// property reading on any connection (the server reads its own before it is made).
+// What the harness's own files share, and the tests that speak X themselves: the test's X
+// connection, process start and end, and property reading on any connection (the server reads
+// its own before it is made).
 #pragma once
 
 #include <X11/Xlib.h>

@@ -93,9 +93,8 @@ inline ::testing::AssertionResult ShowsChart(const PixelWindow& window, int pale
     }
     for (const auto& [x, y] : {std::pair{8, 8}, std::pair{13, 13}, std::pair{8, 13}}) {
       if (pixels.At(x, y) != outline) {
-        return ::testing::AssertionFailure()
-               << "swatch " << i << (i == marked ? " lacks" : " has") << " the mark at (" << x
-               << ", " << y << ")";
+        return ::testing::AssertionFailure() << "swatch " << i << (i == marked ? " lacks" : " has")
+                                             << " the mark at (" << x << ", " << y << ")";
       }
     }
   }
