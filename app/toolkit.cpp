@@ -31,4 +31,15 @@ float PointerTwips(double logical) {
   return static_cast<float>(std::floor((logical * kTwipsPerPixel) + kLeeway));
 }
 
+float PointerTwipsOfDevice(int device, double scale) { return PointerTwips(device / scale); }
+
+double ScaleOfDotsPerInch(int dots_per_inch) {
+  return static_cast<double>(dots_per_inch) / kLogicalDotsPerInch;
+}
+
+int FontPixelHeight(float points, int dots_per_inch) {
+  constexpr double kPointsPerInch = 72;
+  return static_cast<int>(std::lround(points * dots_per_inch / kPointsPerInch));
+}
+
 }  // namespace tk

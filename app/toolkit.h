@@ -33,6 +33,14 @@ int DeviceOfLogical(double logical, double scale);
 int LogicalOfDevice(int device, double scale);  // a size, to the nearest
 int DeviceOfTwips(int twips, double scale);
 float PointerTwips(double logical);
+float PointerTwipsOfDevice(int device, double scale);  // a whole device pixel's position
+
+// A logical pixel is a 96th of an inch: a screen of `dots_per_inch` has this scale.
+inline constexpr int kLogicalDotsPerInch = 96;
+double ScaleOfDotsPerInch(int dots_per_inch);
+// A font of `points` (72 to the inch) is this many pixels high, to the nearest, on a screen of
+// `dots_per_inch`.
+int FontPixelHeight(float points, int dots_per_inch);
 
 // Colour composition: red + 256 * green + 65536 * blue, each component 0 to 255.
 constexpr Color Rgb(int red, int green, int blue) {

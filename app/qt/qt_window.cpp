@@ -57,8 +57,8 @@ QString FamilyFor(const FontDesign& design) {
 QFont FontFor(const FontDesign& design) {
   QFont font;
   font.setFamily(FamilyFor(design));
-  // Points at 96 logical dots per inch; high-DPI scaling applies on top.
-  font.setPixelSize(static_cast<int>(std::lround(design.points * 96.0F / 72.0F)));
+  // In logical pixels; high-DPI scaling applies on top.
+  font.setPixelSize(FontPixelHeight(design.points, kLogicalDotsPerInch));
   font.setWeight(design.weight >= 700 ? QFont::Bold : QFont::Normal);
   return font;
 }

@@ -1,4 +1,4 @@
-// What the system says of the mouse and the screen, as the toolkit's portable rules take it.
+// What the system says of the mouse and the screen, in the toolkit's terms.
 #pragma once
 
 #include <windows.h>
@@ -27,7 +27,7 @@ inline std::int16_t ButtonsHeld(WPARAM wparam) {
   return buttons;
 }
 
-// The scale of a monitor's dots per inch: device pixels to the logical pixel (96 to the inch).
-inline double ScaleOf(int dpi) { return dpi / 96.0; }
+// The scale of a monitor's dots per inch, as the portable rules take it.
+inline double ScaleOf(int dpi) { return ScaleOfDotsPerInch(dpi); }
 
 }  // namespace tk::win32

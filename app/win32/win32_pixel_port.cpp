@@ -255,7 +255,7 @@ LRESULT Win32PixelPort::CopyDescription(WPARAM size, LPARAM buffer) const {
 
 // Positions are the pixel's top-left corner in the drawing area, in twips: logical pixel x 15.
 float Win32PixelPort::ToTwips(int device) const {
-  return PointerTwips((device - BorderDevice()) / DeviceScale());
+  return PointerTwipsOfDevice(device - BorderDevice(), DeviceScale());
 }
 
 void Win32PixelPort::OnButton(UINT message, WPARAM wparam, LPARAM lparam) {

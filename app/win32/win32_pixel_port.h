@@ -73,7 +73,7 @@ class Win32PixelPort final : public PixelPort, public BaseWindow<Win32PixelPort>
   const ControlDesign& design_;
   int id_;
   EventRelay& relay_;
-  int dpi_ = 96;
+  int dpi_ = kLogicalDotsPerInch;
   HDC store_dc_ = nullptr;
   HBITMAP store_ = nullptr;
   HGDIOBJ old_bitmap_ = nullptr;

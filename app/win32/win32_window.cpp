@@ -32,10 +32,8 @@ constexpr int kIconResource = 1;
 
 // Points at the monitor's dots per inch, as a GDI font of that pixel height.
 HFONT MakeFont(const FontDesign& design, int dpi) {
-  const int height =
-      -static_cast<int>(std::lround(design.points * static_cast<float>(dpi) / 72.0F));
-  return CreateFontW(height, 0, 0, 0, design.weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+  return CreateFontW(-FontPixelHeight(design.points, dpi), 0, 0, 0, design.weight, FALSE, FALSE,
+                     FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_SWISS, Widen(design.face).c_str());
 }
 
@@ -387,8 +385,8 @@ void Win32Window::OnCommand(WPARAM wparam) {
 
 void Win32Window::OnMouseMove(WPARAM wparam, LPARAM lparam) {
   relay_.sink->MouseMove(kWindowId, ButtonsHeld(wparam), ShiftMask(),
-                         PointerTwips(GET_X_LPARAM(lparam) / ScaleOf(dpi_)),
-                         PointerTwips(GET_Y_LPARAM(lparam) / ScaleOf(dpi_)));
+                         PointerTwipsOfDevice(GET_X_LPARAM(lparam), ScaleOf(dpi_)),
+                         PointerTwipsOfDevice(GET_Y_LPARAM(lparam), ScaleOf(dpi_)));
 }
 
 // Activation gives the window itself the focus; WM_SETFOCUS hands it on.

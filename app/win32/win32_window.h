@@ -67,7 +67,7 @@ class Win32Window final : public Window, public BaseWindow<Win32Window> {
   HBRUSH background_ = nullptr;
   HFONT window_font_ = nullptr;
   std::vector<HFONT> fonts_;  // the controls' own fonts, at the current scale
-  int dpi_ = 96;
+  int dpi_ = kLogicalDotsPerInch;
   bool minimised_ = false;
   HWND focused_ = nullptr;  // the control to give the focus back to on activation
   FocusCues cues_;          // read by the surfaces, so made before them and gone after them

@@ -19,7 +19,9 @@ TEST(ScaleTest, APointerPositionIsItsExactLogicalPlaceInWholeTwipsRoundedDown) {
       {-1, 2.0, -8},  {137, 1.0, 2055}, {274, 2.0, 2055},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(tk::PointerTwips(c.device / c.scale), c.twips) << c.device << " at " << c.scale;
+    EXPECT_EQ(tk::PointerTwipsOfDevice(c.device, c.scale), c.twips)
+        << c.device << " at " << c.scale;
+    EXPECT_EQ(tk::PointerTwips(c.device / c.scale), c.twips) << "as a logical position";
   }
 }
 
@@ -32,6 +34,16 @@ TEST(ScaleTest, TwipsAndLogicalPixelsLandOnTheNearestDevicePixel) {
   EXPECT_EQ(tk::DeviceOfLogical(-3, 1.5), -5);    // -4.5
   EXPECT_EQ(tk::LogicalOfDevice(27, 1.5), 18);
   EXPECT_EQ(tk::LogicalOfDevice(29, 2.0), 15);  // 14.5
+}
+
+TEST(ScaleTest, ScreensAndFontsAreScaledByTheirDotsPerInch) {
+  EXPECT_EQ(tk::ScaleOfDotsPerInch(96), 1.0);
+  EXPECT_EQ(tk::ScaleOfDotsPerInch(120), 1.25);
+  EXPECT_EQ(tk::ScaleOfDotsPerInch(192), 2.0);
+  EXPECT_EQ(tk::FontPixelHeight(8.25F, 96), 11);
+  EXPECT_EQ(tk::FontPixelHeight(8.25F, 120), 14);  // 13.75
+  EXPECT_EQ(tk::FontPixelHeight(8.25F, 144), 17);  // 16.5, away from zero
+  EXPECT_EQ(tk::FontPixelHeight(8.25F, 192), 22);
 }
 
 }  // namespace
