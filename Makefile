@@ -75,9 +75,10 @@ bench: bench-deps windows
 	@FONTCONFIG_FILE=$(CURDIR)/bench/fonts-few.conf dbus-run-session -- $(STARTUP_LINUX)
 	@echo "== Start-up (Linux), a desktop's font set: $$(fc-list | wc -l) faces"
 	@dbus-run-session -- $(STARTUP_LINUX)
-	@echo "== Start-up (Windows build under Wine; a warm Wine prefix)"
+	@echo "== Start-up (Windows build under Wine, into a Wine session kept up as a running system is)"
 	@tests/wine/make-prefix.sh $(WINE_BENCH_ROOT)
-	@HUEPLATE_TEST_SESSION=bench $(BENCHBUILD)/bench/startup_bench 11 \
+	@HUEPLATE_TEST_SESSION=bench $(BENCHBUILD)/bench/startup_bench \
+	  "--keep=$(CURDIR)/tests/wine/run-exe.sh $(WINE_BENCH_ROOT) $(CURDIR)/$(WINBUILD)/wine_keeper.exe" 11 \
 	  "hueplate.exe=$(CURDIR)/tests/wine/run-exe.sh $(WINE_BENCH_ROOT) $(CURDIR)/$(WINBUILD)/hueplate.exe" Hueplate \
 	  "minimal Win32 window=$(CURDIR)/tests/wine/run-exe.sh $(WINE_BENCH_ROOT) $(CURDIR)/$(WINBUILD)/win32_minimal.exe" Baseline
 	@echo "== Windows executables"

@@ -1,7 +1,10 @@
 // Start-up bench: from exec to the first complete picture, seen from outside by an X client,
 // and the resident memory a second later, for the program and for programs to compare it with.
 //
-//   startup_bench RUNS NAME=COMMAND WINDOW_TITLE [NAME=COMMAND WINDOW_TITLE ...]
+//   startup_bench [--keep=COMMAND] RUNS NAME=COMMAND WINDOW_TITLE [NAME=COMMAND WINDOW_TITLE ...]
+//
+// --keep: a command started once the X server is up and kept running until the end, so that
+// what it keeps up (a Wine session) is there for every start-up, as it is on the users' system.
 //
 // "Complete" is: the window is mapped and the pixels that are drawn last show: for Hueplate
 // the selection mark and the copy button's shading, for the others their button's face.
@@ -105,6 +108,12 @@ Sample Summary(const std::vector<Sample>& samples) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string keep;
+  if (argc > 1 && std::string(argv[1]).starts_with("--keep=")) {
+    keep = std::string(argv[1]).substr(std::string("--keep=").size());
+    --argc;
+    ++argv;
+  }
   if (argc < 4 || (argc - 2) % 2 != 0) {
     std::fprintf(stderr, "usage: startup_bench RUNS NAME=COMMAND TITLE [NAME=COMMAND TITLE ...]\n");
     return 2;
@@ -118,12 +127,20 @@ int main(int argc, char** argv) {
                         argv[i + 1],
                         {}});
   }
+  pid_t kept = -1;
+  if (!keep.empty()) {
+    e2e::XServer::Get();  // the keeper's session belongs to the bench's X server
+    kept = e2e::internal::Spawn(keep);
+  }
   // Turn about, run by run, so that a machine getting busier or quieter meanwhile weighs on
   // every program alike.
   for (int run = 0; run < runs; ++run) {
     for (Program& program : programs) {
       program.samples.push_back(MeasureOnce(program.command, program.title));
     }
+  }
+  if (kept > 0) {
+    e2e::internal::Reap(kept);
   }
   const Sample base = Summary(programs.back().samples);  // the last one is the baseline
   std::printf("%-22s %11s %14s %10s %14s %12s\n", "program", "mapped", "first frame", "ratio",
