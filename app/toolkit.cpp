@@ -39,7 +39,8 @@ double ScaleOfDotsPerInch(int dots_per_inch) {
 
 int FontPixelHeight(float points, int dots_per_inch) {
   constexpr double kPointsPerInch = 72;
-  return static_cast<int>(std::lround(points * dots_per_inch / kPointsPerInch));
+  return static_cast<int>(
+      std::lround(static_cast<double>(points) * dots_per_inch / kPointsPerInch));
 }
 
 }  // namespace tk

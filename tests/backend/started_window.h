@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QApplication>
-#include <QTimer>
+#include <QMetaObject>
 #include <QWidget>
 
 #include "app/form1.h"
@@ -15,7 +15,8 @@ namespace hueplate_test {
 // Runs the window as the program does, leaving the event loop as soon as it is entered: the
 // window is shown, and its events reach `sink` whenever the caller processes events.
 inline void Start(tk::qt::QtWindow& window, tk::EventSink& sink) {
-  QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
+  // exit, not quit: quit closes the windows first.
+  QMetaObject::invokeMethod(qApp, "exit", Qt::QueuedConnection, Q_ARG(int, 0));
   window.Run(sink);
 }
 

@@ -9,8 +9,10 @@
 std::string RealChr(std::int32_t code) __asm__("__real__ZN2tk3ChrB5cxx11Ei");
 std::string LeakingChr(std::int32_t code) __asm__("__wrap__ZN2tk3ChrB5cxx11Ei");
 
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks): the leak is what this build is for.
 std::string LeakingChr(std::int32_t code) {
   char* volatile lost = new char[64];
   lost[0] = 1;
   return RealChr(code);
 }
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
