@@ -64,7 +64,7 @@ class CaptionFitTest : public ::testing::TestWithParam<FontSet> {
 
 TEST_P(CaptionFitTest, EveryCaptionStaysInsideItsControl) {
   App app("env FONTCONFIG_FILE=" + config_ + " " + Target().command);
-  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  ASSERT_TRUE(ShowsFirstPicture(app));
   const Shot shot = app.Grab();
   shot.Save(std::string("caption-fit-") + GetParam().name);
   const int x = app.left();

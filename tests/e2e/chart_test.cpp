@@ -30,21 +30,12 @@ bool ShowsChart(const App& app, int palette, int marked) {
   return true;
 }
 
-std::string Describe(const App& app) {
-  std::string text;
-  for (int i = 0; i < 8; ++i) {
-    text += "swatch " + std::to_string(i) + ": plain " + ToString(PlainPixel(app, i)) + " mark " +
-            ToString(MarkPixel(app, i)) + "\n";
-  }
-  return text;
-}
-
 class ChartTest : public ::testing::Test {
  protected:
   void ExpectChart(int palette, int marked, const char* shot = nullptr) {
     EXPECT_TRUE(WaitUntil([&] { return ShowsChart(app_, palette, marked); }))
         << "palette " << palette << ", mark on " << marked << "\n"
-        << Describe(app_);
+        << DescribeSwatches(app_);
     if (shot != nullptr) {
       app_.Grab().Save(shot);
     }

@@ -19,7 +19,7 @@ class ClipboardLockTest : public ::testing::Test {
     if (Target().hold_clipboard.empty()) {
       GTEST_SKIP() << "needs a Windows program to hold the clipboard (--hueplate-hold-clipboard)";
     }
-    ASSERT_TRUE(WaitUntil([&] { return Marked(app_, 0); }));
+    ASSERT_TRUE(ShowsFirstPicture(app_));
     ASSERT_TRUE(WaitForClipboardBridge(app_));
     ASSERT_TRUE(ChooseSwatch(app_, 4));
   }

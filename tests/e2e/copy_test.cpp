@@ -43,7 +43,7 @@ void ExpectOnlyCodeOnClipboard(const std::string& code) {
 class CopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(WaitUntil([&] { return Marked(app_, 0); }));
+    ASSERT_TRUE(ShowsFirstPicture(app_));
     ASSERT_TRUE(WaitForClipboardBridge(app_));
     ASSERT_TRUE(PutOnSelection("before"));
   }

@@ -17,7 +17,7 @@ namespace {
 // Drives a build to the state compared: the trigger text palette, swatch 5 marked. Returns
 // its screenshot once everything is drawn.
 Shot ChartShot(App& app, const char* name) {
-  EXPECT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  EXPECT_TRUE(ShowsFirstPicture(app));
   app.Click(kOptionX, kOptionY[1]);
   ClickSwatch(app, 5);
   EXPECT_TRUE(WaitUntil([&] {

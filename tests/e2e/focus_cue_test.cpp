@@ -69,7 +69,7 @@ bool ShowsRingAt(const App& app, int expected, std::string& seen) {
 
 TEST(FocusCueTest, ShowsWhereKeysMoveTheFocusAndNotAfterAPress) {
   App app;
-  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  ASSERT_TRUE(ShowsFirstPicture(app));
   app.Focus();
   const auto click_swatch = [&](int index) { ClickSwatch(app, index); };
   const auto keys = [&](std::initializer_list<const char*> names, bool shift = false) {

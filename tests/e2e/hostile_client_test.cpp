@@ -88,7 +88,7 @@ class HostileClientTest : public ::testing::Test {
       GTEST_SKIP() << "under Wine the X clipboard is Wine's, not the program's";
     }
     app_.emplace(Target().command + " 2>" + log_);
-    ASSERT_TRUE(WaitUntil([&] { return Marked(*app_, 0); }));
+    ASSERT_TRUE(ShowsFirstPicture(*app_));
     ClickSwatch(*app_, 4);
     ClickClip(*app_);
     ASSERT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x05"; }));

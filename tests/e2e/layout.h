@@ -1,7 +1,10 @@
 // Where things are in the window's client area, in pixels, and the colours the chart shows.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
+#include <string>
 #include <utility>
 
 #include "tests/e2e/x11_session.h"
@@ -37,6 +40,28 @@ inline Rgb InsideMarkPixel(const App& app, int swatch) {
 // Whether the mark is on that swatch: its outline differs from the bare swatch.
 inline bool Marked(const App& app, int swatch) {
   return MarkPixel(app, swatch) != PlainPixel(app, swatch);
+}
+
+// What the swatches show, for a failure's message.
+inline std::string DescribeSwatches(const App& app) {
+  std::string text;
+  for (int i = 0; i < 8; ++i) {
+    text += "swatch " + std::to_string(i) + ": plain " + ToString(PlainPixel(app, i)) + " mark " +
+            ToString(MarkPixel(app, i)) + "\n";
+  }
+  return text;
+}
+
+// Waits until the window shows its first complete picture: the mark on the top swatch. When it
+// does not, says what the swatches show and keeps a shot of the window's place on the screen.
+inline ::testing::AssertionResult ShowsFirstPicture(const App& app) {
+  if (WaitUntil([&] { return Marked(app, 0); })) {
+    return ::testing::AssertionSuccess();
+  }
+  app.Grab().Save("first-picture-missing");
+  return ::testing::AssertionFailure()
+         << "the first picture never showed (shot: first-picture-missing); the swatches show:\n"
+         << DescribeSwatches(app);
 }
 
 using expected::kPalettes;

@@ -90,7 +90,7 @@ class WindowsScreenReaderTest : public ::testing::Test {
       GTEST_SKIP() << "needs the Windows accessibility client (--hueplate-msaa-client)";
     }
     app_.emplace();
-    ASSERT_TRUE(WaitUntil([&] { return Marked(*app_, 0); }));
+    ASSERT_TRUE(ShowsFirstPicture(*app_));
   }
   std::optional<App> app_;
 };

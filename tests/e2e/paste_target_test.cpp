@@ -27,7 +27,7 @@ TEST(PasteTargetTest, AWindowsTextBoxGetsExactlyTheOneCodeUnit) {
     GTEST_SKIP() << "needs the Windows text box (--hueplate-paste-box)";
   }
   App app;
-  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  ASSERT_TRUE(ShowsFirstPicture(app));
   ASSERT_TRUE(WaitForClipboardBridge(app));
   for (int swatch = 0; swatch < 8; ++swatch) {
     SCOPED_TRACE(testing::Message() << "code " << swatch + 1);

@@ -43,7 +43,7 @@ class PostedMessageTest : public ::testing::Test {
 
 TEST_F(PostedMessageTest, AMadeUpScaleChangeMovesAndBreaksNothing) {
   App app;
-  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  ASSERT_TRUE(ShowsFirstPicture(app));
   ASSERT_TRUE(WaitForClipboardBridge(app));
   const std::pair<int, int> size = app.Size();
   const int left = app.left();
@@ -68,7 +68,7 @@ TEST_F(PostedMessageTest, AMadeUpScaleChangeMovesAndBreaksNothing) {
 // window on, and copies; it never ends as if its window had been closed.
 TEST_F(PostedMessageTest, AMessageTooLargeForTheQueueIsNoClose) {
   App app;
-  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  ASSERT_TRUE(ShowsFirstPicture(app));
   ASSERT_TRUE(WaitForClipboardBridge(app));
   Post("copydata 4194304");
   app.Ping();

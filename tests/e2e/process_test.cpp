@@ -51,7 +51,7 @@ class ProcessTest : public ::testing::Test {
 // Thousands of signals at once are one request to close: the program ends normally, at once.
 TEST_F(ProcessTest, ABurstOfSignalsEndsTheProgramNormally) {
   App app;
-  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  ASSERT_TRUE(ShowsFirstPicture(app));
   constexpr std::array kSignals{SIGTERM, SIGINT, SIGHUP};
   for (int i = 0; i < 10000; ++i) {
     app.Signal(kSignals[static_cast<std::size_t>(i) % kSignals.size()]);
@@ -65,7 +65,7 @@ TEST_F(ProcessTest, ABurstOfSignalsEndsTheProgramNormally) {
 // the others still close it.
 TEST_F(ProcessTest, SignalsIgnoredByTheParentStayIgnored) {
   App app("sh -c 'trap \"\" HUP INT; exec " + Target().command + "'");
-  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  ASSERT_TRUE(ShowsFirstPicture(app));
   app.Signal(SIGHUP);
   app.Signal(SIGINT);
   ExpectAnswering(app, 3);
@@ -80,7 +80,7 @@ TEST_F(ProcessTest, SignalsIgnoredByTheParentStayIgnored) {
 TEST_F(ProcessTest, AnErrorOutputWithNoReaderIsHarmless) {
   App app("sh -c 'QT_LOGGING_RULES=\"*.debug=true\" " + Target().command +
           " 2>&1 >/dev/null | true'");
-  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  ASSERT_TRUE(ShowsFirstPicture(app));
   ExpectAnswering(app, 5);
   ExpectAnswering(app, 2);
   EXPECT_TRUE(app.Running());

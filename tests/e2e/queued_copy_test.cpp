@@ -90,7 +90,7 @@ bool WhileTheClipboardIsBusy(const std::function<void()>& during) {
 
 TEST(QueuedCopiesTest, JoinTheWaitingCopyAndLeaveTheWindowAnswering) {
   App app;
-  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  ASSERT_TRUE(ShowsFirstPicture(app));
   ASSERT_TRUE(WaitForClipboardBridge(app));
   BellWatch bell;
   std::chrono::milliseconds answered{-1};

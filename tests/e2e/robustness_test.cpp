@@ -14,7 +14,7 @@ namespace {
 
 TEST(RobustnessTest, WhenTheXServerDiesTheProgramEndsAtOnceWithAnError) {
   App app;
-  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  ASSERT_TRUE(ShowsFirstPicture(app));
   XServer::Get().Kill();
   const std::optional<int> status = app.WaitForExit(3000ms);
   ASSERT_TRUE(status.has_value()) << "still running without its X server";
@@ -26,7 +26,7 @@ TEST(RobustnessTest, WhenTheXServerDiesTheProgramEndsAtOnceWithAnError) {
 // no error and no attempt to take it back.
 TEST(RobustnessTest, AClipboardTakenRightAfterACopyStaysTaken) {
   App app;
-  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  ASSERT_TRUE(ShowsFirstPicture(app));
   ASSERT_TRUE(WaitForClipboardBridge(app));
   // Every round copies another code, none of them the bridge check's: a copy seen on the
   // clipboard is this round's.
@@ -53,7 +53,7 @@ TEST(RobustnessTest, SoakOfRandomRealInput) {
     GTEST_SKIP() << "the soak runs once, on the Linux build as shipped";
   }
   App app;
-  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+  ASSERT_TRUE(ShowsFirstPicture(app));
   std::mt19937 random(20261222);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const char* const keys[] = {"c", "C", "x", "Tab", "Down", "Up", "Left", "Right", "1", "space"};

@@ -47,7 +47,7 @@ class SessionBusTest : public ::testing::Test {
       FAIL() << error.what() << "the program said:\n" << Contents(log_);
     }
     App& app = *started;
-    ASSERT_TRUE(WaitUntil([&] { return Marked(app, 0); }));
+    ASSERT_TRUE(ShowsFirstPicture(app));
     ASSERT_TRUE(PutOnSelection("before"));
     EXPECT_TRUE(ChooseAndCopy(app, 4));
     EXPECT_NE(Contents(log_).find("hueplate: the session bus does not answer"), std::string::npos)

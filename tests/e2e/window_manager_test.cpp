@@ -19,7 +19,7 @@ class WindowManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(Target().window_manager.empty()) << "run with --hueplate-window-manager";
-    ASSERT_TRUE(WaitUntil([&] { return Marked(app_, 0); }));
+    ASSERT_TRUE(ShowsFirstPicture(app_));
   }
   App app_;
 };
