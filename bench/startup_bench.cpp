@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   pid_t kept = -1;
   if (!keep.empty()) {
     e2e::XServer::Get();  // the keeper's session belongs to the bench's X server
-    kept = e2e::internal::Spawn(keep);
+    kept = e2e::internal::Spawn(keep + " >/dev/null 2>&1");  // its end is no news
   }
   // Turn about, run by run, so that a machine getting busier or quieter meanwhile weighs on
   // every program alike.
