@@ -4,6 +4,8 @@
 // DPI), and no logic at all. Whatever the program takes beyond this is its own.
 #include <windows.h>
 
+// Win32 hands handles and pointers through integer message parameters by design.
+// NOLINTBEGIN(performance-no-int-to-ptr)
 namespace {
 
 constexpr int kFirstSwatch = 100;
@@ -95,3 +97,4 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   }
   return 0;
 }
+// NOLINTEND(performance-no-int-to-ptr)
