@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <concepts>
 #include <string>
 #include <utility>
 
@@ -27,19 +28,27 @@ inline int SwatchY(int index, int inner_y) {
   return expected::Swatch(index).top + expected::kSwatchBorder + inner_y;
 }
 
+// The program's window as a test sees it on the screen, in client-area pixels: an App, or a
+// window the test found on the screen itself (under a Wayland compositor).
+template <typename W>
+concept OnScreen = requires(const W& window, int x, int y, int button) {
+  { window.Pixel(x, y) } -> std::same_as<Rgb>;
+  window.Click(x, y, button);
+};
+
 // Where the mark's outline runs, where the bare swatch shows, and inside the outline.
-inline Rgb MarkPixel(const App& app, int swatch) {
-  return app.Pixel(SwatchX(8), SwatchY(swatch, 8));
+inline Rgb MarkPixel(const OnScreen auto& window, int swatch) {
+  return window.Pixel(SwatchX(8), SwatchY(swatch, 8));
 }
-inline Rgb PlainPixel(const App& app, int swatch) {
-  return app.Pixel(SwatchX(3), SwatchY(swatch, 3));
+inline Rgb PlainPixel(const OnScreen auto& window, int swatch) {
+  return window.Pixel(SwatchX(3), SwatchY(swatch, 3));
 }
-inline Rgb InsideMarkPixel(const App& app, int swatch) {
-  return app.Pixel(SwatchX(10), SwatchY(swatch, 10));
+inline Rgb InsideMarkPixel(const OnScreen auto& window, int swatch) {
+  return window.Pixel(SwatchX(10), SwatchY(swatch, 10));
 }
 // Whether the mark is on that swatch: its outline differs from the bare swatch.
-inline bool Marked(const App& app, int swatch) {
-  return MarkPixel(app, swatch) != PlainPixel(app, swatch);
+inline bool Marked(const OnScreen auto& window, int swatch) {
+  return MarkPixel(window, swatch) != PlainPixel(window, swatch);
 }
 
 // What the swatches show, for a failure's message.
@@ -71,13 +80,11 @@ inline bool ShowsPalette(const App& app, int palette) {
   return PlainPixel(app, 3) == FromColorValue(kPalettes[static_cast<std::size_t>(palette)][3]);
 }
 
-// The copy button, and its middle, where a click always copies.
+// The copy button.
 inline constexpr int kClipX = expected::kClip.left;
 inline constexpr int kClipY = expected::kClip.top;
 inline constexpr int kClipWidth = expected::kClip.width;
 inline constexpr int kClipHeight = expected::kClip.height;
-inline constexpr int kClipMiddleX = kClipX + kClipWidth / 2;
-inline constexpr int kClipMiddleY = kClipY + kClipHeight / 2;
 
 // The radio buttons, clicked on their captions.
 inline constexpr int kOptionX = expected::kOptions[0].left + 60;
@@ -86,17 +93,18 @@ inline constexpr std::array<int, 2> kOptionY{expected::kOptions[0].top + 12,
 
 // What a user does with the mouse. A click on swatch `index`, in the middle of its drawing
 // area, with `button` (1: the left one).
-inline void ClickSwatch(const App& app, int index, int button = 1) {
-  app.Click(SwatchX(12), SwatchY(index, 12), button);
+inline void ClickSwatch(const OnScreen auto& window, int index, int button = 1) {
+  window.Click(SwatchX(12), SwatchY(index, 12), button);
 }
 // The same, and waits until the mark is on the swatch: it is chosen.
-[[nodiscard]] inline bool ChooseSwatch(const App& app, int index) {
-  ClickSwatch(app, index);
-  return WaitUntil([&] { return Marked(app, index); });
+[[nodiscard]] inline bool ChooseSwatch(const OnScreen auto& window, int index) {
+  ClickSwatch(window, index);
+  return WaitUntil([&] { return Marked(window, index); });
 }
 // A click on the copy button, at (x, y) in it; in its middle, where a click always copies.
-inline void ClickClip(const App& app, int x = kClipWidth / 2, int y = kClipHeight / 2) {
-  app.Click(kClipX + x, kClipY + y);
+inline void ClickClip(const OnScreen auto& window, int x = kClipWidth / 2,
+                      int y = kClipHeight / 2) {
+  window.Click(kClipX + x, kClipY + y, 1);
 }
 
 }  // namespace e2e

@@ -76,17 +76,20 @@ class WaylandTest : public ::testing::Test {
     }
     return false;
   }
-  Rgb Pixel(int x, int y) const { return Shot(left_ + x, top_ + y, 1, 1).At(left_ + x, top_ + y); }
-  bool Marked(int swatch) const {
-    return Pixel(SwatchX(8), SwatchY(swatch, 8)) != Pixel(SwatchX(3), SwatchY(swatch, 3));
-  }
-  // The pointer comes in from outside Weston's window for every click: Weston follows the
-  // pointer only once it has seen it enter, and one that was already inside when Weston's
-  // window appeared may never have been seen to.
-  void Click(int x, int y) const {
-    ScreenMove(kScreenWidth - 1, kScreenHeight - 1);  // beside Weston's 1000 x 740 window
-    ScreenClick(left_ + x, top_ + y);
-  }
+  // The program's window where the compositor put it. The pointer comes in from outside
+  // Weston's window for every click: Weston follows the pointer only once it has seen it enter,
+  // and one that was already inside when Weston's window appeared may never have been seen to.
+  struct Window {
+    const WaylandTest& test;
+    Rgb Pixel(int x, int y) const {
+      return Shot(test.left_ + x, test.top_ + y, 1, 1).At(test.left_ + x, test.top_ + y);
+    }
+    void Click(int x, int y, int button) const {
+      ScreenMove(kScreenWidth - 1, kScreenHeight - 1);  // beside Weston's 1000 x 740 window
+      ScreenClick(test.left_ + x, test.top_ + y, button);
+    }
+  };
+  Window window() const { return {*this}; }
   std::optional<std::string> Paste(const std::string& type = "") const {
     return Shell("XDG_RUNTIME_DIR='" + runtime_ + "' WAYLAND_DISPLAY='" + socket_ +
                  "' timeout 5 wl-paste --no-newline" +
@@ -104,20 +107,19 @@ TEST_F(WaylandTest, CopiesExactlyTheCodeByClickAndByKey) {
   // The compositor may still be showing the window in; clicking a swatch again is harmless.
   const bool clicked = WaitUntil(
       [&] {
-        Click(SwatchX(12), SwatchY(5, 12));
-        return WaitUntil([&] { return Marked(5); }, 500ms);
+        ClickSwatch(window(), 5);
+        return WaitUntil([&] { return Marked(window(), 5); }, 500ms);
       },
       30000ms);
   if (!clicked) {
     Shot(0, 0, kScreenWidth, kScreenHeight).Save("wayland-screen");
   }
   ASSERT_TRUE(clicked) << "no click reached the window (screen in wayland-screen.ppm)";
-  Click(kClipMiddleX, kClipMiddleY);
+  ClickClip(window());
   // wl-paste takes the keyboard while it runs, and a program without it may not set the
   // clipboard; so the click is known to be handled (a click after it has shown) before any
   // paste.
-  Click(SwatchX(12), SwatchY(0, 12));
-  ASSERT_TRUE(WaitUntil([&] { return Marked(0); }));
+  ASSERT_TRUE(ChooseSwatch(window(), 0));
   ASSERT_TRUE(WaitUntil([&] { return Paste() == "\x06"; })) << "after a click on Clip";
   // Every type on offer holds the one byte.
   std::istringstream types(Shell("XDG_RUNTIME_DIR='" + runtime_ + "' WAYLAND_DISPLAY='" + socket_ +
@@ -131,12 +133,11 @@ TEST_F(WaylandTest, CopiesExactlyTheCodeByClickAndByKey) {
 
   // wl-paste takes the keyboard for a moment, so a key typed while it runs goes to it; a click
   // on a swatch gives the keyboard back, and a key lost that way is typed again.
-  Click(SwatchX(12), SwatchY(2, 12));
-  ASSERT_TRUE(WaitUntil([&] { return Marked(2); }));
+  ASSERT_TRUE(ChooseSwatch(window(), 2));
   Shot(left_, top_, kWindowWidth, kWindowHeight).Save("wayland");
   EXPECT_TRUE(WaitUntil(
       [&] {
-        Click(SwatchX(12), SwatchY(2, 12));
+        ClickSwatch(window(), 2);
         ScreenKey("c");
         return WaitUntil([&] { return Paste() == "\x03"; }, 1500ms);
       },
