@@ -120,6 +120,35 @@ ClipboardManager::ClipboardManager(const char* mode)
   }
 }
 
+testing::AssertionResult CopyLands(const App& app, const std::function<void()>& copy,
+                                   const std::string& code) {
+  BellWatch bell;
+  std::optional<std::string> held;
+  const auto lands = [&](std::chrono::milliseconds deadline) {
+    return WaitUntil([&] { return (held = ReadSelection("UTF8_STRING")) == code; }, deadline);
+  };
+  bool landed = false;
+  if (Target().wine) {
+    landed = WaitUntil(
+        [&] {
+          copy();
+          return lands(2000ms);
+        },
+        30000ms);
+  } else {
+    copy();
+    landed = lands(30000ms);
+  }
+  if (landed) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure()
+         << "the clipboard holds " << testing::PrintToString(held) << ", not "
+         << testing::PrintToString(code) << "; the keyboard focus is "
+         << (HasInputFocus(app.window()) ? "in" : "not in") << " the window; the alert rang "
+         << bell.Rings() << " times";
+}
+
 testing::AssertionResult ChooseAndCopy(const App& app, int swatch) {
   ClickSwatch(app, swatch);
   // Under Wine the click is also what activates the window again after another program ran, and
@@ -128,14 +157,9 @@ testing::AssertionResult ChooseAndCopy(const App& app, int swatch) {
     return testing::AssertionFailure() << "the click did not move the mark to swatch " << swatch;
   }
   app.Focus();
-  app.Type("c");
-  const std::string code(1, static_cast<char>(swatch + 1));
-  std::optional<std::string> held;
-  if (WaitUntil([&] { return (held = ReadSelection("UTF8_STRING")) == code; })) {
-    return testing::AssertionSuccess();
-  }
-  return testing::AssertionFailure()
-         << "after c the clipboard holds " << testing::PrintToString(held);
+  return CopyLands(
+             app, [&] { app.Type("c"); }, std::string(1, static_cast<char>(swatch + 1)))
+         << " (after c)";
 }
 
 HolderReport HoldClipboard(int hold_ms, const std::function<void()>& during) {

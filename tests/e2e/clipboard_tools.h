@@ -41,6 +41,13 @@ bool WaitForClipboardBridge(const App& app);
 // Types c into the focused window until the first swatch's code is on the clipboard.
 bool TypeCUntilTheFirstCodeArrives(const App& app, std::chrono::milliseconds deadline);
 
+// Does `copy` (a click or a key) and waits until the clipboard holds `code`; says what it saw
+// when it never does. Under Wine the bridge between the Windows and the X clipboards takes in
+// what an X client put on the clipboard a moment later, and may do so after the copy, emptying
+// the program's text; there the copy is done again until it is the last word.
+testing::AssertionResult CopyLands(const App& app, const std::function<void()>& copy,
+                                   const std::string& code);
+
 // Clicks swatch `swatch`, waits for the mark to move there and types c in the window; whether
 // its code then arrives on the clipboard, alone, and what went wrong if not. (The test makes sure
 // the clipboard held something else before.)

@@ -47,21 +47,8 @@ class CopyTest : public ::testing::Test {
     ASSERT_TRUE(WaitForClipboardBridge(app_));
     ASSERT_TRUE(PutOnSelection("before"));
   }
-  // Does `copy` and waits until the clipboard holds `code`. Under Wine the bridge between the
-  // Windows and the X clipboards takes in what an X client put on the clipboard a moment
-  // later, and may do so after the copy, bringing the old text back; there the copy is tried
-  // again until it is the last word.
-  bool Copies(const std::function<void()>& copy, const std::string& code) {
-    if (!Target().wine) {
-      copy();
-      return ClipboardHolds(code);
-    }
-    return WaitUntil(
-        [&] {
-          copy();
-          return WaitUntil([&] { return ReadSelection("UTF8_STRING") == code; }, 2000ms);
-        },
-        30000ms);
+  testing::AssertionResult Copies(const std::function<void()>& copy, const std::string& code) {
+    return CopyLands(app_, copy, code);
   }
   bool ClipboardHolds(const std::string& code) {
     return WaitUntil([&] { return ReadSelection("UTF8_STRING") == code; });

@@ -33,9 +33,9 @@ TEST(RobustnessTest, AClipboardTakenRightAfterACopyStaysTaken) {
   ASSERT_TRUE(ChooseSwatch(app, 1));
   for (int round = 0; round < 5; ++round) {
     ASSERT_TRUE(PutOnSelection("before"));
-    ClickClip(app);
     const std::string code(1, static_cast<char>(round + 2));  // swatch round + 1's
-    ASSERT_TRUE(WaitUntil([&] { return ReadSelection("UTF8_STRING") == code; }));
+    ASSERT_TRUE(CopyLands(
+        app, [&] { ClickClip(app); }, code));
     ASSERT_TRUE(PutOnSelection("theirs " + std::to_string(round)));
     const int swatch = 2 + round;
     // Handled after the copy and the takeover.
