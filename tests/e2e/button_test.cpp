@@ -76,15 +76,11 @@ class ButtonTest : public ::testing::Test {
   // bridge takes it in late; so there c is typed until its code arrives on the clipboard of the
   // test's fresh session, which held nothing before.
   void Settle() {
-    if (Target().wine) {
-      app_.Focus();
-      ASSERT_TRUE(TypeCUntilTheFirstCodeArrives(app_, 30000ms));
-      return;
+    if (!Target().wine) {
+      ASSERT_TRUE(PutOnSelection("before"));
     }
-    ASSERT_TRUE(PutOnSelection("before"));
     app_.Focus();
-    app_.Type("c");
-    ASSERT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x01"; }));
+    ASSERT_TRUE(FirstCopyLands(app_));
   }
 
   App app_;

@@ -91,21 +91,17 @@ bool PutOnSelection(const std::string& data, const std::string& target,
   return started && WaitUntil([&] { return ReadSelection(target, selection) == data; });
 }
 
-bool TypeCUntilTheFirstCodeArrives(const App& app, std::chrono::milliseconds deadline) {
-  return WaitUntil(
-      [&] {
-        app.Type("c");
-        return WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x01"; }, 500ms);
-      },
-      deadline);
-}
-
-bool WaitForClipboardBridge(const App& app) {
+testing::AssertionResult WaitForClipboardBridge(const App& app) {
   if (!Target().wine) {
-    return true;
+    return testing::AssertionSuccess();
   }
   app.Focus();
-  return TypeCUntilTheFirstCodeArrives(app, 30000ms);
+  return FirstCopyLands(app);
+}
+
+testing::AssertionResult FirstCopyLands(const App& app) {
+  const auto type_c = [&] { app.Type("c"); };
+  return CopyLands(app, "\x01", type_c, 500ms);
 }
 
 bool HasSelectionOwner(const char* name) {
@@ -120,8 +116,9 @@ ClipboardManager::ClipboardManager(const char* mode)
   }
 }
 
-testing::AssertionResult CopyLands(const App& app, const std::function<void()>& copy,
-                                   const std::string& code) {
+testing::AssertionResult CopyLands(const App& app, const std::string& code,
+                                   const std::function<void()>& copy,
+                                   std::chrono::milliseconds each_try) {
   BellWatch bell;
   std::optional<std::string> held;
   const auto lands = [&](std::chrono::milliseconds deadline) {
@@ -132,7 +129,7 @@ testing::AssertionResult CopyLands(const App& app, const std::function<void()>& 
     landed = WaitUntil(
         [&] {
           copy();
-          return lands(2000ms);
+          return lands(each_try);
         },
         30000ms);
   } else {
@@ -157,8 +154,7 @@ testing::AssertionResult ChooseAndCopy(const App& app, int swatch) {
     return testing::AssertionFailure() << "the click did not move the mark to swatch " << swatch;
   }
   app.Focus();
-  return CopyLands(
-             app, [&] { app.Type("c"); }, std::string(1, static_cast<char>(swatch + 1)))
+  return CopyLands(app, std::string(1, static_cast<char>(swatch + 1)), [&] { app.Type("c"); })
          << " (after c)";
 }
 

@@ -33,20 +33,24 @@ std::vector<std::string> ClipboardTargets();
 bool PutOnSelection(const std::string& data, const std::string& target = "UTF8_STRING",
                     const std::string& selection = "clipboard");
 
+// Does `copy` (a click or a key) and waits until the clipboard holds `code`; says what it saw
+// when it never does. Under Wine the bridge between the Windows and the X clipboards takes in
+// what an X client put on the clipboard a moment later, and may do so after the copy, emptying
+// the program's text, and a copy made before the bridge is up never reaches X; there the copy
+// is done again, `each_try` after the last, until it is the last word.
+testing::AssertionResult CopyLands(const App& app, const std::string& code,
+                                   const std::function<void()>& copy,
+                                   std::chrono::milliseconds each_try = 2000ms);
+
+// A fresh session's first copy: c typed into the focused window until the first swatch's code
+// is on the clipboard, every half second while Wine's bridge comes up (once for a Linux build).
+testing::AssertionResult FirstCopyLands(const App& app);
+
 // Under Wine, the bridge between the Windows and the X clipboards comes up with Wine's desktop
 // process, a moment after the window shows; a copy made before that never reaches X. Copies
 // with the c key until one arrives (the first swatch's code), so that the test starts from a
 // working bridge. Does nothing for a Linux build.
-bool WaitForClipboardBridge(const App& app);
-// Types c into the focused window until the first swatch's code is on the clipboard.
-bool TypeCUntilTheFirstCodeArrives(const App& app, std::chrono::milliseconds deadline);
-
-// Does `copy` (a click or a key) and waits until the clipboard holds `code`; says what it saw
-// when it never does. Under Wine the bridge between the Windows and the X clipboards takes in
-// what an X client put on the clipboard a moment later, and may do so after the copy, emptying
-// the program's text; there the copy is done again until it is the last word.
-testing::AssertionResult CopyLands(const App& app, const std::function<void()>& copy,
-                                   const std::string& code);
+testing::AssertionResult WaitForClipboardBridge(const App& app);
 
 // Clicks swatch `swatch`, waits for the mark to move there and types c in the window; whether
 // its code then arrives on the clipboard, alone, and what went wrong if not. (The test makes sure

@@ -47,9 +47,6 @@ class CopyTest : public ::testing::Test {
     ASSERT_TRUE(WaitForClipboardBridge(app_));
     ASSERT_TRUE(PutOnSelection("before"));
   }
-  testing::AssertionResult Copies(const std::function<void()>& copy, const std::string& code) {
-    return CopyLands(app_, copy, code);
-  }
   bool ClipboardHolds(const std::string& code) {
     return WaitUntil([&] { return ReadSelection("UTF8_STRING") == code; });
   }
@@ -58,11 +55,12 @@ class CopyTest : public ::testing::Test {
 };
 
 TEST_F(CopyTest, ClickingClipCopiesTheSelectedSwatchsCode) {
-  ASSERT_TRUE(Copies([&] { ClickClip(app_); }, Code(0)));  // nothing chosen yet: the first swatch
+  ASSERT_TRUE(
+      CopyLands(app_, Code(0), [&] { ClickClip(app_); }));  // nothing chosen yet: the first swatch
   ExpectOnlyCodeOnClipboard(Code(0));
   for (const int swatch : {7, 3, 5}) {
     ASSERT_TRUE(ChooseSwatch(app_, swatch));
-    ASSERT_TRUE(Copies([&] { ClickClip(app_); }, Code(swatch)));
+    ASSERT_TRUE(CopyLands(app_, Code(swatch), [&] { ClickClip(app_); }));
     ExpectOnlyCodeOnClipboard(Code(swatch));
   }
 }
@@ -76,7 +74,7 @@ TEST_F(CopyTest, TheWholeOfClipCopiesInEitherPalette) {
   // The middle, the corners and the margin where the button never looks pressed.
   for (const Spot spot : {Spot{68, 20}, Spot{0, 0}, Spot{136, 40}, Spot{10, 20}, Spot{130, 3}}) {
     ASSERT_TRUE(PutOnSelection("before"));
-    EXPECT_TRUE(Copies([&] { ClickClip(app_, spot.x, spot.y); }, Code(2)))
+    EXPECT_TRUE(CopyLands(app_, Code(2), [&] { ClickClip(app_, spot.x, spot.y); }))
         << spot.x << "," << spot.y;
   }
   ExpectOnlyCodeOnClipboard(Code(2));
@@ -86,17 +84,17 @@ TEST_F(CopyTest, TypingCOrCapitalCCopiesWhereverTheFocusIs) {
   ASSERT_TRUE(ChooseSwatch(app_, 5));  // the focus is on that swatch now
   app_.Focus();
   ASSERT_TRUE(PutOnSelection("before"));
-  EXPECT_TRUE(Copies([&] { app_.Type("c"); }, Code(5)));
+  EXPECT_TRUE(CopyLands(app_, Code(5), [&] { app_.Type("c"); }));
 
   app_.Key("Tab");
   app_.Key("Tab");
   app_.Key("Tab");  // past Colors(7), onto the radio group
   ASSERT_TRUE(PutOnSelection("before"));
-  EXPECT_TRUE(Copies([&] { app_.Type("C"); }, Code(5)));
+  EXPECT_TRUE(CopyLands(app_, Code(5), [&] { app_.Type("C"); }));
 
   app_.Key("Tab");  // onto Clip
   ASSERT_TRUE(PutOnSelection("before"));
-  EXPECT_TRUE(Copies([&] { app_.Type("c"); }, Code(5)));
+  EXPECT_TRUE(CopyLands(app_, Code(5), [&] { app_.Type("c"); }));
   ExpectOnlyCodeOnClipboard(Code(5));
 }
 
@@ -110,11 +108,11 @@ TEST_F(CopyTest, SpaceEnterAndAltCCopyLikeAClick) {
   }
   for (const char* key : {"space", "Return"}) {
     ASSERT_TRUE(PutOnSelection("before"));
-    EXPECT_TRUE(Copies([&] { app_.Key(key); }, Code(5))) << key;
+    EXPECT_TRUE(CopyLands(app_, Code(5), [&] { app_.Key(key); })) << key;
   }
   app_.Key("Tab");  // round to Colors(0)
   ASSERT_TRUE(PutOnSelection("before"));
-  EXPECT_TRUE(Copies([&] { app_.KeyWith("Alt_L", "c"); }, Code(5))) << "Alt+C";
+  EXPECT_TRUE(CopyLands(app_, Code(5), [&] { app_.KeyWith("Alt_L", "c"); })) << "Alt+C";
   ExpectOnlyCodeOnClipboard(Code(5));
 
   ASSERT_TRUE(PutOnSelection("before"));
@@ -135,11 +133,11 @@ TEST_F(CopyTest, OtherKeysCopyNothing) {
 
 TEST_F(CopyTest, WhateverWasThereBeforeIsGone) {
   ASSERT_TRUE(PutOnSelection(std::string(10000, 'a')));
-  ASSERT_TRUE(Copies([&] { ClickClip(app_); }, Code(0)));
+  ASSERT_TRUE(CopyLands(app_, Code(0), [&] { ClickClip(app_); }));
   ExpectOnlyCodeOnClipboard(Code(0));
 
   ASSERT_TRUE(PutOnSelection("\x89PNG\r\n\x1a\n-not-really-a-picture", "image/png"));
-  ASSERT_TRUE(Copies([&] { ClickClip(app_); }, Code(0)));
+  ASSERT_TRUE(CopyLands(app_, Code(0), [&] { ClickClip(app_); }));
   const std::vector<std::string> targets = ClipboardTargets();
   EXPECT_EQ(std::find(targets.begin(), targets.end(), "image/png"), targets.end());
   ExpectOnlyCodeOnClipboard(Code(0));
@@ -147,7 +145,7 @@ TEST_F(CopyTest, WhateverWasThereBeforeIsGone) {
 
 TEST_F(CopyTest, CopyingTwiceLeavesOneCharacter) {
   ASSERT_TRUE(ChooseSwatch(app_, 6));
-  ASSERT_TRUE(Copies([&] { ClickClip(app_); }, Code(6)));
+  ASSERT_TRUE(CopyLands(app_, Code(6), [&] { ClickClip(app_); }));
   ClickClip(app_);
   app_.Focus();
   app_.Type("c");
@@ -158,16 +156,16 @@ TEST_F(CopyTest, CopyingTwiceLeavesOneCharacter) {
 
 TEST_F(CopyTest, ThePrimarySelectionIsLeftAlone) {
   ASSERT_TRUE(PutOnSelection("selected text", "UTF8_STRING", "primary"));
-  ASSERT_TRUE(Copies([&] { ClickClip(app_); }, Code(0)));
+  ASSERT_TRUE(CopyLands(app_, Code(0), [&] { ClickClip(app_); }));
   EXPECT_EQ(ReadSelection("UTF8_STRING", "primary"), "selected text");
 }
 
 TEST_F(CopyTest, AnotherProgramMayTakeTheClipboardOver) {
-  ASSERT_TRUE(Copies([&] { ClickClip(app_); }, Code(0)));
+  ASSERT_TRUE(CopyLands(app_, Code(0), [&] { ClickClip(app_); }));
   ASSERT_TRUE(PutOnSelection("someone else's"));
   EXPECT_TRUE(app_.Running());
   ASSERT_TRUE(ChooseSwatch(app_, 3));
-  EXPECT_TRUE(Copies([&] { ClickClip(app_); }, Code(3)));
+  EXPECT_TRUE(CopyLands(app_, Code(3), [&] { ClickClip(app_); }));
   ExpectOnlyCodeOnClipboard(Code(3));
 }
 

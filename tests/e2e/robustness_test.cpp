@@ -34,8 +34,7 @@ TEST(RobustnessTest, AClipboardTakenRightAfterACopyStaysTaken) {
   for (int round = 0; round < 5; ++round) {
     ASSERT_TRUE(PutOnSelection("before"));
     const std::string code(1, static_cast<char>(round + 2));  // swatch round + 1's
-    ASSERT_TRUE(CopyLands(
-        app, [&] { ClickClip(app); }, code));
+    ASSERT_TRUE(CopyLands(app, code, [&] { ClickClip(app); }));
     ASSERT_TRUE(PutOnSelection("theirs " + std::to_string(round)));
     const int swatch = 2 + round;
     // Handled after the copy and the takeover.

@@ -128,12 +128,7 @@ TEST_F(WindowManagerTest, HasTheKeyboardFocusWhenItAppearsSoCCopiesAtOnce) {
   ASSERT_TRUE(PutOnSelection("before"));
   // No click and no activation from here on. Under Wine the first copies may come before its
   // clipboard bridge is up: c again until one arrives. Elsewhere the one c must copy.
-  if (Target().wine) {
-    EXPECT_TRUE(TypeCUntilTheFirstCodeArrives(app_, 30000ms));
-  } else {
-    app_.Type("c");
-    EXPECT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x01"; }));
-  }
+  EXPECT_TRUE(FirstCopyLands(app_));
 }
 
 TEST_F(WindowManagerTest, TheCloseButtonEndsTheProgram) {
