@@ -4,13 +4,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 # Starts Xvfb on a free display number; sets DISPLAY, xvfb_pid, xvfb_start and xvfb_log.
 # -noreset: without it the server starts afresh whenever its last client leaves, and a client
 # that connects meanwhile (a program started right after a helper that looked at the screen)
-# is refused or cut off.
+# is refused or cut off. -r: no autorepeat, so that a key tapped while the machine is busy is
+# never typed twice.
 start_xvfb() {
   local fifo
   fifo=$(mktemp -u)
   mkfifo "$fifo"
   xvfb_log=$(mktemp /tmp/hueplate-xvfb-XXXXXX)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" 2>"$xvfb_log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -r 3>"$fifo" 2>"$xvfb_log" &
   xvfb_pid=$!
   local number
   read -r number < "$fifo"

@@ -129,8 +129,11 @@ XServer::XServer() {
     // nothing it leaves behind keeps the test runner waiting for the test's output to end.
     dup2(log, STDOUT_FILENO);
     dup2(log, STDERR_FILENO);
+    // -r: no autorepeat. A key the tests tap is pressed and released in one write, but a
+    // server kept off the processor between the two for longer than the repeat delay would
+    // type the key again (one Tab too many moves the focus past the control meant).
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-           "tcp", "-noreset", static_cast<char*>(nullptr));
+           "tcp", "-noreset", "-r", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
