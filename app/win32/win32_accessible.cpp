@@ -2,14 +2,15 @@
 
 #include <oleacc.h>
 
-#include <array>
 #include <cctype>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "app/win32/win32_ids.h"
 #include "app/win32/win32_system_library.h"
+#include "app/win32/win32_text.h"
 
 namespace tk::win32 {
 
@@ -49,14 +50,19 @@ bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CH
 
 // The system's description of the window, with what the design says in place of its role,
 // state and default action. It may outlive the surface (a client keeps it as long as it
-// likes), so it knows the surface only by its window and asks it by message.
+// likes), so it knows the surface only by its window and by the facts it holds weakly.
 //
 // Or, made with words, the window's notice: an alert with those words as its name, and the
 // system's description of the window for everything else.
 class SurfaceAccessible final : public IAccessible {
  public:
-  SurfaceAccessible(HWND surface, AccessibleRole role, char access_key, IAccessible* system)
-      : surface_(surface), role_(role), access_key_(access_key), system_(system) {}
+  SurfaceAccessible(HWND surface, AccessibleRole role, char access_key,
+                    std::weak_ptr<SurfaceFacts> facts, IAccessible* system)
+      : surface_(surface),
+        role_(role),
+        access_key_(access_key),
+        facts_(std::move(facts)),
+        system_(system) {}
   SurfaceAccessible(HWND window, std::wstring words, IAccessible* system)
       : surface_(window),
         role_(AccessibleRole::PushButton),  // not asked: the notice answers for itself
@@ -129,8 +135,11 @@ class SurfaceAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
     const HRESULT result = system_->get_accState(child, state);
     if (SUCCEEDED(result) && IsSelf(child) && state->vt == VT_I4 &&
-        role_ == AccessibleRole::Choice && SendMessageW(surface_, kAskChosen, 0, 0) != 0) {
-      state->lVal |= STATE_SYSTEM_CHECKED;
+        role_ == AccessibleRole::Choice) {
+      const std::shared_ptr<const SurfaceFacts> facts = facts_.lock();
+      if (facts && facts->chosen && facts->chosen()) {
+        state->lVal |= STATE_SYSTEM_CHECKED;
+      }
     }
     return result;
   }
@@ -147,7 +156,12 @@ class SurfaceAccessible final : public IAccessible {
       return system_->accDoDefaultAction(child);
     }
     // Posted: the click runs in the window's own turn, as one from the mouse would.
-    return PostMessageW(surface_, kAskPress, 0, 0) != 0 ? S_OK : E_FAIL;
+    const std::shared_ptr<SurfaceFacts> facts = facts_.lock();
+    if (!facts || PostMessageW(surface_, kAskPress, 0, 0) == 0) {
+      return E_FAIL;
+    }
+    ++facts->presses_asked;
+    return S_OK;
   }
 
   // IAccessible: the system's.
@@ -167,13 +181,14 @@ class SurfaceAccessible final : public IAccessible {
     if (words_ || !IsSelf(child) || text == nullptr) {
       return system_->get_accDescription(child, text);
     }
-    std::array<wchar_t, 256> description{};
-    if (SendMessageW(surface_, kAskDescription, description.size(),
-                     reinterpret_cast<LPARAM>(description.data())) <= 0) {
+    const std::shared_ptr<const SurfaceFacts> facts = facts_.lock();
+    const std::wstring description =
+        facts && facts->describe ? Widen(facts->describe()) : std::wstring();
+    if (description.empty()) {
       *text = nullptr;
       return S_FALSE;  // none
     }
-    *text = Accessibility()->sys_alloc_string(description.data());
+    *text = Accessibility()->sys_alloc_string(description.c_str());
     return *text != nullptr ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
@@ -228,6 +243,7 @@ class SurfaceAccessible final : public IAccessible {
   HWND surface_;
   AccessibleRole role_;
   char access_key_;
+  std::weak_ptr<SurfaceFacts> facts_;
   IAccessible* system_;
   std::optional<std::wstring> words_;  // the notice's
   LONG references_ = 1;
@@ -261,7 +277,8 @@ LRESULT Answer(SurfaceAccessible* object, WPARAM wparam) {
 
 }  // namespace
 
-LRESULT AnswerGetObject(HWND surface, const ControlDesign& design, WPARAM wparam, LPARAM lparam) {
+LRESULT AnswerGetObject(HWND surface, const ControlDesign& design,
+                        std::weak_ptr<SurfaceFacts> facts, WPARAM wparam, LPARAM lparam) {
   if (static_cast<LONG>(lparam) != OBJID_CLIENT) {
     return 0;
   }
@@ -269,7 +286,9 @@ LRESULT AnswerGetObject(HWND surface, const ControlDesign& design, WPARAM wparam
   if (system == nullptr) {
     return 0;
   }
-  return Answer(new SurfaceAccessible(surface, design.role, design.access_key, system), wparam);
+  return Answer(
+      new SurfaceAccessible(surface, design.role, design.access_key, std::move(facts), system),
+      wparam);
 }
 
 LRESULT AnswerNoticeGetObject(HWND window, const std::wstring& words, WPARAM wparam,

@@ -6,15 +6,13 @@
 namespace tk::win32 {
 
 // The program's own messages to a drawing surface, all in one place so that none shares a
-// number: from its accessible object, whether it is the chosen one (answered nonzero), its
-// description and "press it" (posted, as a click would be); from the surface itself, that
-// what it drew is to be shown.
-inline constexpr UINT kAskChosen = WM_APP + 1;
+// number: from its accessible object, "press it" (posted, as a click would be); from the
+// surface itself, that what it drew is to be shown. Any program can send or post these
+// numbers too: each is only ever posted, carries nothing (no pointer, size or handle), and is
+// acted on only while the surface waits for one it posted itself. What the accessible object
+// needs to know it asks in-process (SurfaceFacts), not by message.
 inline constexpr UINT kAskPress = WM_APP + 2;
 inline constexpr UINT kShowGathered = WM_APP + 3;
-// The description, as WM_GETTEXT gives a text: into the buffer of wParam wide characters at
-// lParam; returns the characters written.
-inline constexpr UINT kAskDescription = WM_APP + 4;
 
 // Child windows have the control id of the design table plus this as their Win32 id.
 inline constexpr int kFirstControlId = 100;

@@ -50,7 +50,13 @@ void Win32PixelPort::Register(HINSTANCE instance) {
 
 Win32PixelPort::Win32PixelPort(HWND parent, const ControlDesign& design, int id, EventRelay& relay,
                                const FocusCues& cues)
-    : design_(design), id_(id), relay_(relay), cues_(cues), ring_(FocusRingOf(design)) {
+    : design_(design),
+      id_(id),
+      relay_(relay),
+      cues_(cues),
+      ring_(FocusRingOf(design)),
+      facts_(std::make_shared<SurfaceFacts>()) {
+  facts_->chosen = [this] { return relay_.sink->IsChosen(id_); };
   DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_GROUP;
   if (design.takes_focus) {
     style |= WS_TABSTOP;
@@ -241,18 +247,6 @@ void Win32PixelPort::RedrawFocusCue() {
   }
 }
 
-LRESULT Win32PixelPort::CopyDescription(WPARAM size, LPARAM buffer) const {
-  const std::wstring description = describe_ ? Widen(describe_()) : std::wstring();
-  if (size == 0 || buffer == 0) {
-    return 0;
-  }
-  const std::size_t length = std::min<std::size_t>(description.size(), size - 1);
-  auto* out = reinterpret_cast<wchar_t*>(buffer);
-  description.copy(out, length);
-  out[length] = L'\0';
-  return static_cast<LRESULT>(length);
-}
-
 // Positions are the pixel's top-left corner in the drawing area, in twips: logical pixel x 15.
 float Win32PixelPort::ToTwips(int device) const {
   return PointerTwipsOfDevice(device - BorderDevice(), DeviceScale());
@@ -327,18 +321,21 @@ LRESULT Win32PixelPort::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
                              ToTwips(GET_Y_LPARAM(lparam)));
       return 0;
     case WM_GETOBJECT: {
-      const LRESULT answer = AnswerGetObject(hwnd_, design_, wparam, lparam);
+      const LRESULT answer = AnswerGetObject(hwnd_, design_, facts_, wparam, lparam);
       return answer != 0 ? answer : DefWindowProcW(hwnd_, message, wparam, lparam);
     }
-    case kAskChosen:
-      return relay_.sink->IsChosen(id_) ? 1 : 0;
+    // Our own messages are acted on only when this surface is waiting for one: another
+    // program may post or send the same numbers.
     case kShowGathered:
-      ShowGathered();
+      if (show_posted_) {
+        ShowGathered();
+      }
       return 0;
-    case kAskDescription:
-      return CopyDescription(wparam, lparam);
     case kAskPress:  // a screen reader's default action: a click
-      relay_.sink->Click(id_);
+      if (facts_->presses_asked > 0) {
+        --facts_->presses_asked;
+        relay_.sink->Click(id_);
+      }
       return 0;
     default:
       return DefWindowProcW(hwnd_, message, wparam, lparam);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "app/design.h"
 #include "app/event_relay.h"
 #include "app/focus_cue.h"
+#include "app/win32/win32_accessible.h"
 #include "app/win32/win32_base_window.h"
 #include "app/win32/win32_input.h"
 
@@ -42,7 +44,9 @@ class Win32PixelPort final : public PixelPort, public BaseWindow<Win32PixelPort>
   bool CueShows() const;
 
   // Where its accessible description comes from (the window, which knows what it shows).
-  void SetDescriber(std::function<std::string()> describe) { describe_ = std::move(describe); }
+  void SetDescriber(std::function<std::string()> describe) {
+    facts_->describe = std::move(describe);
+  }
   std::optional<RECT> RingOnWindow() const;
   void RedrawFocusCue();
 
@@ -68,7 +72,6 @@ class Win32PixelPort final : public PixelPort, public BaseWindow<Win32PixelPort>
   int BorderDevice() const;
   float ToTwips(int device) const;
   void ReleaseStore();
-  LRESULT CopyDescription(WPARAM size, LPARAM buffer) const;
 
   const ControlDesign& design_;
   int id_;
@@ -82,8 +85,8 @@ class Win32PixelPort final : public PixelPort, public BaseWindow<Win32PixelPort>
   bool show_posted_ = false;
   ClickTracker clicks_;
   const FocusCues& cues_;
-  std::function<std::string()> describe_;
   std::optional<FocusRing> ring_;
+  std::shared_ptr<SurfaceFacts> facts_;  // its accessible objects hold it weakly
 };
 
 // Whether the window of `control` shows focus cues: never where the system's UI state hides

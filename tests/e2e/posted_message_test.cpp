@@ -78,5 +78,27 @@ TEST_F(PostedMessageTest, AMessageTooLargeForTheQueueIsNoClose) {
   EXPECT_TRUE(ChooseAndCopy(app, 3));
 }
 
+// Messages in the range a program numbers its own (WM_APP on), sent to every swatch and the copy
+// button with an address in the program's own memory: a page holding a pattern and a page
+// given back. Nothing is written there, the mark stays where it was, and copies go on exact.
+TEST_F(PostedMessageTest, AnotherProgramsMessageWritesNothingIntoOurs) {
+  App app;
+  ASSERT_TRUE(ShowsFirstPicture(app));
+  ASSERT_TRUE(WaitForClipboardBridge(app));
+  ClickSwatch(app, 2);
+  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 2); }));
+  const std::string report = Post("send-pointers 0x8000 0x8010");
+  EXPECT_NE(report.find("9 surfaces"), std::string::npos) << report;
+  EXPECT_NE(report.find("untouched"), std::string::npos) << report;
+  app.Ping();
+  ASSERT_TRUE(app.Running());
+  ASSERT_TRUE(app.Viewable());
+  EXPECT_TRUE(Marked(app, 2)) << DescribeSwatches(app);
+  ASSERT_TRUE(PutOnSelection("before"));
+  app.Focus();
+  EXPECT_TRUE(CopyLands(app, "\x03", [&] { app.Type("c"); }));
+  EXPECT_TRUE(ChooseAndCopy(app, 6));
+}
+
 }  // namespace
 }  // namespace e2e
