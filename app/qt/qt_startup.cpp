@@ -1,6 +1,6 @@
 #include "app/qt/qt_startup.h"
 
-#include "app/qt/dbus_wire.h"
+#include "app/qt/bus_probe.h"
 #include "app/qt/qt_drag_guard.h"
 #include "app/qt/qt_selection_guard.h"
 
@@ -138,42 +138,34 @@ bool WarningsAreFatal() {
          qEnvironmentVariableIsSet("QT_FATAL_CRITICALS");
 }
 
-// Whether the session bus keeps a caller waiting: it, or the accessibility broker on it, has
-// not answered by the deadline. (A bus that refuses at once keeps no one waiting.)
-bool BusKeepsUsWaiting(const std::string& address, std::chrono::milliseconds within) {
-  const dbus::Clock::time_point deadline = dbus::Clock::now() + within;
-  const int fd = dbus::Connect(address, deadline);
-  if (fd < 0) {
-    return dbus::Clock::now() >= deadline;
-  }
-  const std::string ask = dbus::Marshal({.serial = 2,
-                                         .destination = "org.a11y.Bus",
-                                         .path = "/org/a11y/bus",
-                                         .interface = "org.a11y.Bus",
-                                         .member = "GetAddress",
-                                         .no_auto_start = true,
-                                         .string_and_number = std::nullopt});
-  const bool answered =
-      dbus::Send(fd, dbus::Hello() + ask, deadline) && dbus::AwaitAnswer(fd, 2, deadline);
-  close(fd);
-  return !answered && dbus::Clock::now() >= deadline;
-}
-
-// Screen readers are reached over the session bus, and Qt connects to it, and asks the
-// accessibility broker there for its bus, before the window shows, waiting as long as they
-// take: on a bus that accepts and never answers, for ever. Such a bus is asked first, briefly;
-// if it keeps us waiting the program starts without it (a screen reader could not reach the
-// program through it anyway) and says so.
-void AvoidASilentBus() {
-  const std::string address = Variable("DBUS_SESSION_BUS_ADDRESS");
-  if (address.empty() || !BusKeepsUsWaiting(address, std::chrono::milliseconds(1000))) {
+// Screen readers are reached over the session bus and the accessibility bus, and Qt asks
+// both before the window shows, waiting as long as they take: on a bus that accepts and never
+// answers, for ever. They are asked first, briefly; if one keeps us waiting the program starts
+// without the accessibility bridge (a screen reader could not reach the program through it
+// anyway) and says so.
+void AvoidSilentBuses() {
+  const BusVerdict verdict = ProbeBuses(std::chrono::milliseconds(1000));
+  if (!verdict.kept_waiting) {
     return;
   }
-  std::fprintf(stderr,
-               "hueplate: the session bus does not answer (DBUS_SESSION_BUS_ADDRESS=%s); "
-               "starting without screen reader support\n",
-               address.c_str());
-  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 1);  // refused at once
+  constexpr const char* kRefused = "unix:path=/dev/null";  // refused at once
+  if (verdict.session) {
+    const std::string address = Variable("DBUS_SESSION_BUS_ADDRESS");
+    const std::string where = address.empty() ? "DBUS_SESSION_BUS_ADDRESS is not set"
+                                              : "DBUS_SESSION_BUS_ADDRESS=" + address;
+    std::fprintf(stderr,
+                 "hueplate: the session bus does not answer (%s); starting without screen "
+                 "reader support\n",
+                 where.c_str());
+    setenv("DBUS_SESSION_BUS_ADDRESS", kRefused, 1);
+  } else {
+    std::fprintf(stderr,
+                 "hueplate: the accessibility bus does not answer (%s); starting without "
+                 "screen reader support\n",
+                 verdict.address.c_str());
+  }
+  // Named here, the accessibility bus is the only one the bridge asks for.
+  setenv("AT_SPI_BUS_ADDRESS", kRefused, 1);
 }
 
 }  // namespace
@@ -190,7 +182,7 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
   if (WaylandAskedForButMissing()) {
     NoDisplay();
   }
-  AvoidASilentBus();
+  AvoidSilentBuses();
   const QtMessageHandler previous =
       WarningsAreFatal() ? nullptr : qInstallMessageHandler(HoldMessage);
   auto application = std::make_unique<QApplication>(argc, argv);

@@ -1,16 +1,34 @@
-// A session bus that does not answer: a socket that accepts and never says a word, and a bus
-// whose accessibility broker takes calls and never answers them. The Linux build still shows its
-// window at once, says in one line that it starts without screen reader support, and copies.
+// Buses that keep a caller waiting, in every form a session may name them: the session bus
+// (by its address, in any of the forms the D-Bus library reads, or by the runtime folder when
+// the address is unset), the accessibility broker on it, and the accessibility bus (named by the
+// broker or by the X server's root window). Whatever the bus does (accepts and says nothing,
+// lets no one else in, sends junk, streams signals, announces a huge reply), the Linux build
+// shows its window within a few seconds, says in one line that it starts without screen reader
+// support, and copies for ten seconds after.
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <chrono>
 #include <exception>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/clipboard_tools.h"
 #include "tests/e2e/layout.h"
@@ -24,67 +42,265 @@ std::string Contents(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-class SessionBusTest : public ::testing::Test {
+// What a case sets up, and takes down with it.
+class Scene {
+ public:
+  Scene() {
+    std::filesystem::create_directories(dir_);
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);  // a runtime folder
+  }
+  ~Scene() {
+    stop_ = true;
+    for (int fd : fds_) {
+      shutdown(fd, SHUT_RDWR);
+    }
+    for (std::thread& thread : threads_) {
+      thread.join();
+    }
+    for (int fd : fds_) {
+      close(fd);
+    }
+    processes_.clear();
+    std::filesystem::remove_all(dir_);
+  }
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  // A socket that lets connections wait in its queue and never takes one.
+  std::string SilentSocket(const std::string& name) {
+    Listen(name, 16);
+    return "unix:path=" + Path(name);
+  }
+
+  // A socket whose queue of waiting connections is full: no one else gets in.
+  std::string FullSocket(const std::string& name) {
+    Listen(name, 0);
+    for (int i = 0; i < 4; ++i) {
+      const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+      const sockaddr_un address = AddressOf(name);
+      connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+      fds_.push_back(client);
+    }
+    return "unix:path=" + Path(name);
+  }
+
+  // A TCP listener on the loopback that never takes a connection.
+  std::string SilentTcp() {
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (bind(listener, reinterpret_cast<const sockaddr*>(&address), size) != 0 ||
+        listen(listener, 16) != 0 ||
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+      throw std::runtime_error("no loopback listener");
+    }
+    fds_.push_back(listener);
+    return "tcp:host=127.0.0.1,port=" + std::to_string(ntohs(address.sin_port));
+  }
+
+  // A socket that takes every connection and answers it with junk, then waits.
+  std::string JunkSocket(const std::string& name) {
+    const int listener = Listen(name, 16);
+    threads_.emplace_back([this, listener] {
+      while (!stop_) {
+        const int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) {
+          return;
+        }
+        const char junk[] = "\x7f\x01junk\r\nREJECTED \xff\xfe\r\nDATA zz\r\n";
+        [[maybe_unused]] const ssize_t sent = send(client, junk, sizeof junk - 1, MSG_NOSIGNAL);
+        fds_.push_back(client);
+      }
+    });
+    return "unix:path=" + Path(name);
+  }
+
+  // A real session bus.
+  std::string Daemon() {
+    const std::string address = "unix:path=" + Path("session");
+    Start("dbus-daemon --session --nofork --nopidfile --address=" + address, {});
+    if (!WaitUntil([&] { return access(Path("session").c_str(), F_OK) == 0; })) {
+      throw std::runtime_error("the session bus did not start");
+    }
+    return address;
+  }
+
+  // The fake bus helper in `mode`, started on `bus` (the session bus it uses), once ready.
+  void FakeBus(const std::string& mode, const std::string& bus) {
+    const std::string said = Path("fake-bus-" + std::to_string(processes_.size()));
+    Start(std::string(HUEPLATE_FAKE_BUS) + " " + mode + " >" + said,
+          {"DBUS_SESSION_BUS_ADDRESS=" + bus});
+    if (!WaitUntil([&] { return Contents(said) == "ready\n"; })) {
+      throw std::runtime_error("fake_bus " + mode + " said: " + Contents(said));
+    }
+  }
+
+  // The X server's root window names an accessibility bus, as any X client may make it do.
+  void NameOnRootWindow(const std::string& address) {
+    Display* display = XOpenDisplay(XServer::Get().name().c_str());
+    const Atom name = XInternAtom(display, "AT_SPI_BUS", False);
+    XChangeProperty(display, DefaultRootWindow(display), name, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(address.data()),
+                    static_cast<int>(address.size()));
+    XCloseDisplay(display);
+  }
+
+ private:
+  sockaddr_un AddressOf(const std::string& name) const {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    Path(name).copy(address.sun_path, sizeof address.sun_path - 1);
+    return address;
+  }
+  int Listen(const std::string& name, int backlog) {
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = AddressOf(name);
+    if (bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener, backlog) != 0) {
+      throw std::runtime_error("cannot listen at " + Path(name));
+    }
+    fds_.push_back(listener);
+    return listener;
+  }
+  void Start(const std::string& command, const std::vector<std::string>& environment) {
+    processes_.push_back(std::make_unique<Process>(command, environment));
+  }
+
+  std::string dir_ = "/tmp/hueplate-bus-" + std::to_string(getpid());
+  std::vector<int> fds_;
+  std::vector<std::thread> threads_;
+  std::vector<std::unique_ptr<Process>> processes_;
+  std::atomic<bool> stop_ = false;
+};
+
+struct Setting {
+  explicit Setting(std::string environment, std::string wrapper = "", const char* says = "session")
+      : environment(std::move(environment)), wrapper(std::move(wrapper)), says(says) {}
+  std::string environment;  // as `env` takes it, before the program's command
+  std::string wrapper;      // a shell command that then execs the program, if any
+  const char* says;         // which bus the one line names
+};
+
+struct SilentBus {
+  const char* name;
+  std::function<Setting(Scene&)> make;
+  bool memory_limit = false;  // run under a limit of its address space (not for sanitizers)
+};
+
+const SilentBus kSilentBuses[] = {
+    {"SocketThatNeverAnswers",
+     [](Scene& s) { return Setting{"DBUS_SESSION_BUS_ADDRESS=" + s.SilentSocket("bus")}; }},
+    {"UnsetAddressAndASilentRuntimeBus",
+     [](Scene& s) {
+       s.SilentSocket("bus");
+       return Setting{"-u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=" + s.Path("")};
+     }},
+    {"RefusedEntryThenASilentOne",
+     [](Scene& s) {
+       return Setting{"DBUS_SESSION_BUS_ADDRESS='unix:path=" + s.Path("none") + ";" +
+                      s.SilentSocket("bus") + "'"};
+     }},
+    {"PercentEscapedPath",
+     [](Scene& s) {
+       s.SilentSocket("b-u-s");
+       return Setting{"DBUS_SESSION_BUS_ADDRESS='unix:path=" + s.Path("b%2du%2ds") + "'"};
+     }},
+    {"SilentTcp", [](Scene& s) { return Setting{"DBUS_SESSION_BUS_ADDRESS=" + s.SilentTcp()}; }},
+    {"FullQueueOfWaitingConnections",
+     [](Scene& s) { return Setting{"DBUS_SESSION_BUS_ADDRESS=" + s.FullSocket("bus")}; }},
+    {"JunkDuringAuthentication",
+     [](Scene& s) { return Setting{"DBUS_SESSION_BUS_ADDRESS=" + s.JunkSocket("bus")}; }},
+    {"StreamOfSignals",
+     [](Scene& s) {
+       const std::string address = "unix:path=" + s.Path("bus");
+       s.FakeBus("stream " + address, "");
+       return Setting{"DBUS_SESSION_BUS_ADDRESS=" + address};
+     }},
+    {"HugeReplyUnderAMemoryLimit",
+     [](Scene& s) {
+       const std::string address = "unix:path=" + s.Path("bus");
+       s.FakeBus("huge " + address, "");
+       return Setting{"DBUS_SESSION_BUS_ADDRESS=" + address, "ulimit -v 200000; exec"};
+     },
+     true},
+    {"BrokerThatNeverAnswers",
+     [](Scene& s) {
+       const std::string bus = s.Daemon();
+       s.FakeBus("own-silent", bus);
+       return Setting{"DBUS_SESSION_BUS_ADDRESS=" + bus};
+     }},
+    {"BrokerThatNeverGivesItsStatus",
+     [](Scene& s) {
+       const std::string bus = s.Daemon();
+       s.FakeBus("own-status-silent", bus);
+       return Setting{"DBUS_SESSION_BUS_ADDRESS=" + bus};
+     }},
+    {"BrokerHandsOutASilentBus",
+     [](Scene& s) {
+       const std::string bus = s.Daemon();
+       s.FakeBus("own-enabled " + s.SilentSocket("a11y"), bus);
+       return Setting{"DBUS_SESSION_BUS_ADDRESS=" + bus, "", "accessibility"};
+     }},
+    {"RootWindowNamesASilentBus",
+     [](Scene& s) {
+       s.NameOnRootWindow(s.SilentSocket("a11y"));
+       return Setting{"DBUS_SESSION_BUS_ADDRESS=" + s.Daemon(), "", "accessibility"};
+     }},
+};
+
+void PrintTo(const SilentBus& bus, std::ostream* out) { *out << bus.name; }
+
+class SilentBusTest : public ::testing::TestWithParam<SilentBus> {
  protected:
   void SetUp() override {
     if (Target().wine) {
-      GTEST_SKIP() << "the Linux build's session bus";
+      GTEST_SKIP() << "the Linux build's buses";
+    }
+    if (GetParam().memory_limit && Target().sanitized) {
+      GTEST_SKIP() << "a sanitized build cannot run under a limit of its address space";
     }
   }
-  void TearDown() override {
-    std::remove(log_.c_str());
-    std::remove(socket_.c_str());
-  }
-
-  // The program on that bus; the window shows (App waits for it), the one line is said and a
-  // copy arrives.
-  void ExpectStartedWithoutIt(const std::string& address) {
-    std::optional<App> started;
-    try {
-      started.emplace("env DBUS_SESSION_BUS_ADDRESS=" + address + " " + Target().command + " 2>" +
-                      log_);
-    } catch (const std::exception& error) {
-      FAIL() << error.what() << "the program said:\n" << Contents(log_);
-    }
-    App& app = *started;
-    ASSERT_TRUE(ShowsFirstPicture(app));
-    ASSERT_TRUE(PutOnSelection("before"));
-    EXPECT_TRUE(ChooseAndCopy(app, 4));
-    EXPECT_NE(Contents(log_).find("hueplate: the session bus does not answer"), std::string::npos)
-        << Contents(log_);
-  }
-
-  std::string Name(const char* what) const {
-    return "/tmp/hueplate-" + std::string(what) + "-" + std::to_string(getpid());
-  }
-
-  std::string log_ = Name("bus-log");
-  std::string socket_ = Name("bus");
+  std::string log_ = "/tmp/hueplate-bus-log-" + std::to_string(getpid());
 };
 
-TEST_F(SessionBusTest, ASocketThatNeverAnswersKeepsNoOneWaiting) {
-  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  socket_.copy(address.sun_path, sizeof address.sun_path - 1);
-  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 16), 0);  // connections wait in the backlog, never accepted
-  ExpectStartedWithoutIt("unix:path=" + socket_);
-  close(listener);
+TEST_P(SilentBusTest, TheWindowShowsAtOnceSaysSoAndCopies) {
+  Scene scene;
+  const Setting setting = GetParam().make(scene);
+  std::string command = Target().command;
+  if (!setting.wrapper.empty()) {
+    command = "sh -c '" + setting.wrapper + " " + command + "'";
+  }
+  const auto launched = std::chrono::steady_clock::now();
+  std::optional<App> started;
+  try {
+    started.emplace("env " + setting.environment + " " + command + " 2>" + log_);
+  } catch (const std::exception& error) {
+    FAIL() << error.what() << "the program said:\n" << Contents(log_);
+  }
+  App& app = *started;
+  ASSERT_TRUE(ShowsFirstPicture(app));
+  // The probe gives the buses one second; a toolkit left to wait would take 25 s and more.
+  EXPECT_LT(std::chrono::steady_clock::now() - launched, std::chrono::seconds(6));
+  EXPECT_NE(
+      Contents(log_).find(std::string("hueplate: the ") + setting.says + " bus does not answer"),
+      std::string::npos)
+      << Contents(log_);
+  EXPECT_NE(Contents(log_).find("starting without screen reader support"), std::string::npos);
+  ASSERT_TRUE(PutOnSelection("before"));
+  int swatch = 0;
+  while (std::chrono::steady_clock::now() - launched < std::chrono::seconds(10)) {
+    swatch = (swatch + 3) % 8;
+    ASSERT_TRUE(ChooseAndCopy(app, swatch));
+  }
+  std::remove(log_.c_str());
 }
 
-TEST_F(SessionBusTest, ABrokerThatNeverAnswersKeepsNoOneWaiting) {
-  const std::string address = "unix:path=" + socket_;
-  Process bus("dbus-daemon --session --nofork --nopidfile --address=" + address);
-  ASSERT_TRUE(WaitUntil([&] { return access(socket_.c_str(), F_OK) == 0; }));
-  const std::string owned = Name("bus-owner");
-  Process owner(std::string(HUEPLATE_SILENT_BUS_OWNER) + " >" + owned,
-                {"DBUS_SESSION_BUS_ADDRESS=" + address});
-  ASSERT_TRUE(WaitUntil([&] { return Contents(owned) == "owned\n"; })) << Contents(owned);
-  ExpectStartedWithoutIt(address);
-  std::remove(owned.c_str());
-}
+INSTANTIATE_TEST_SUITE_P(Buses, SilentBusTest, ::testing::ValuesIn(kSilentBuses),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e
