@@ -51,11 +51,11 @@ Message Ask(DBusConnection* bus, Message call) {
 
 // One of the broker's org.a11y.Status properties, as the toolkit reads it.
 bool StatusSays(DBusConnection* session, const char* property) {
-  Message call(dbus_message_new_method_call(kBroker, kBrokerPath,
-                                            "org.freedesktop.DBus.Properties", "Get"));
+  Message call(
+      dbus_message_new_method_call(kBroker, kBrokerPath, "org.freedesktop.DBus.Properties", "Get"));
   const char* interface = "org.a11y.Status";
-  if (call && !dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &interface,
-                                        DBUS_TYPE_STRING, &property, DBUS_TYPE_INVALID)) {
+  if (call && !dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING,
+                                        &property, DBUS_TYPE_INVALID)) {
     return false;
   }
   const Message reply = Ask(session, std::move(call));
@@ -75,14 +75,13 @@ bool StatusSays(DBusConnection* session, const char* property) {
 }
 
 std::string BrokersAddress(DBusConnection* session) {
-  const Message reply =
-      Ask(session, Message(dbus_message_new_method_call(kBroker, kBrokerPath, kBroker,
-                                                        "GetAddress")));
+  const Message reply = Ask(
+      session, Message(dbus_message_new_method_call(kBroker, kBrokerPath, kBroker, "GetAddress")));
   const char* address = nullptr;
   DBusError error;
   dbus_error_init(&error);
-  const bool got = reply && dbus_message_get_args(reply.get(), &error, DBUS_TYPE_STRING,
-                                                  &address, DBUS_TYPE_INVALID);
+  const bool got = reply && dbus_message_get_args(reply.get(), &error, DBUS_TYPE_STRING, &address,
+                                                  DBUS_TYPE_INVALID);
   dbus_error_free(&error);
   return got && address != nullptr ? std::string(address) : std::string();
 }
@@ -170,8 +169,8 @@ std::string SessionAddress() {
     const std::string path = std::string(runtime) + "/bus";
     if (stat(path.c_str(), &socket_file) == 0 && S_ISSOCK(socket_file.st_mode) &&
         socket_file.st_uid == getuid()) {
-      std::unique_ptr<char, decltype(&dbus_free)> escaped(
-          dbus_address_escape_value(path.c_str()), &dbus_free);
+      std::unique_ptr<char, decltype(&dbus_free)> escaped(dbus_address_escape_value(path.c_str()),
+                                                          &dbus_free);
       if (escaped) {
         return std::string("unix:path=") + escaped.get();
       }

@@ -20,6 +20,7 @@
 #include "app/control_lookup.h"
 #include "app/draw_window.h"
 #include "app/keys.h"
+#include "app/qt/qt_accessible_guard.h"
 #include "app/qt/qt_convert.h"
 #include "app/qt/qt_form_widget.h"
 #include "app/qt/qt_group_radio.h"
@@ -138,6 +139,7 @@ QtWindow::QtWindow(const WindowDesign& design)
       form_(std::make_unique<FormWidget>(relay_)),
       style_(QStyleFactory::create(QStringLiteral("Fusion"))) {
   InstallSurfaceAccessibility();  // Qt keeps one of each factory
+  GuardAccessibleInterfaces();
   Build(design);
   notice_ = new Notice(form_.get());
   clipboard_.SetLanded(

@@ -1,8 +1,10 @@
 """A screen reader's view of the program, through AT-SPI (pyatspi): the window's role and
 name, the controls' roles, names and states, the copy button's key binding, what each swatch
 says it shows (in either palette, told anew when the palette changes), the announcement when
-the chosen swatch changes, and copying by the copy button's action. Run by screen_reader_test.sh, inside a private D-Bus session with the AT-SPI bus, with
-the program already started. Exits 0 when all holds; prints what does not.
+the chosen swatch changes, copying by the copy button's action, and that calls on interfaces
+the controls do not have (editing their text, copying it to the clipboard) change nothing and
+end nothing. Run by screen_reader_test.sh, inside a private D-Bus session with the AT-SPI bus,
+with the program already started. Exits 0 when all holds; prints what does not.
 """
 import os
 import re
@@ -11,7 +13,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Gio, GLib
 
 failures = []
 
@@ -93,6 +95,37 @@ def clipboard():
                           capture_output=True, timeout=5).stdout
 
 
+# Calls a client may make on any object, whether it has the interface or not: text edits with
+# absurd offsets, and copying or cutting its text to the clipboard.
+HOSTILE_CALLS = [
+    ("org.a11y.atspi.EditableText", "DeleteText", "(ii)", (0, -2147483648)),
+    ("org.a11y.atspi.EditableText", "InsertText", "(isi)", (0, "x", 2147483647)),
+    ("org.a11y.atspi.EditableText", "CopyText", "(ii)", (0, 5)),
+    ("org.a11y.atspi.EditableText", "CutText", "(ii)", (0, 5)),
+    ("org.a11y.atspi.EditableText", "SetTextContents", "(s)", ("x",)),
+    ("org.a11y.atspi.Text", "GetText", "(ii)", (0, -1)),
+]
+
+
+def accessibility_bus():
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, GLib.VariantType("(s)"), 0, 5000, None).unpack()[0]
+    return Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+
+def call_everything(bus, control):
+    """Each hostile call on the control; the interfaces it has, as it says."""
+    for interface, method, signature, arguments in HOSTILE_CALLS:
+        try:
+            bus.call_sync(control.app.bus_name, control.path, interface, method,
+                          GLib.Variant(signature, arguments), None, 0, 10000, None)
+        except GLib.Error:
+            pass  # refused, as it should be
+
+
 def main():
     application = find_application()
     if application is None:
@@ -159,8 +192,23 @@ def main():
     press(clip[3])
     check(wait_until(lambda: clipboard() == b"\x06"),
           "the clipboard holds %r, not the code 6" % clipboard())
+
+    # No text or editable text on any control, and calls on them change nothing: the code
+    # stays on the clipboard, the program runs on and its controls still answer.
+    bus = accessibility_bus()
+    for name, (_, _, _, control) in controls(application).items():
+        interfaces = control.get_interfaces()
+        check("Text" not in interfaces and "EditableText" not in interfaces,
+              "%s offers %s" % (name, interfaces))
+        call_everything(bus, control)
+    check(clipboard() == b"\x06", "after the text calls the clipboard holds %r" % clipboard())
+    after = controls(application)
+    check(after.get("Colour code 6", (None, False))[1],
+          "after the text calls Colour code 6 is no longer the checked one")
+    press(after["Copy into Clipboard"][3])
+    check(wait_until(lambda: clipboard() == b"\x06"), "the copy after the text calls failed")
     if not failures:
-        print("screen reader: every control found, choosing and copying work")
+        print("screen reader: every control found, choosing and copying work, text calls refused")
     return 1 if failures else 0
 
 

@@ -15,7 +15,14 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 dbus-run-session -- bash -c '
   source "$2/../processes.sh"
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
-  "$1" &
+  # Bounded, so that a call that makes it take gigabytes ends it instead of the machine (a
+  # sanitized build, whose test sets LSAN_OPTIONS, reserves its shadow memory up front: there
+  # the sanitizer bounds it).
+  if [ -n "${LSAN_OPTIONS:-}" ]; then
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}max_allocation_size_mb=1024" "$1" &
+  else
+    (ulimit -v 4000000; exec "$1") &
+  fi
   program=$!
   program_start=$(started_at $program)
   status=0

@@ -66,9 +66,8 @@ int Own() {
   DBusError error;
   dbus_error_init(&error);
   DBusConnection* bus = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
-  if (bus == nullptr ||
-      dbus_bus_request_name(bus, "org.a11y.Bus", DBUS_NAME_FLAG_DO_NOT_QUEUE, &error) !=
-          DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
+  if (bus == nullptr || dbus_bus_request_name(bus, "org.a11y.Bus", DBUS_NAME_FLAG_DO_NOT_QUEUE,
+                                              &error) != DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
     std::printf("no name: %s\n", error.message != nullptr ? error.message : "");
     return 2;
   }
@@ -108,8 +107,7 @@ void ServeClient(DBusConnection* client) {
         const int length = static_cast<int>(bytes.size());
         DBusMessage* reply = dbus_message_new_method_return(message);
         dbus_message_append_args(reply, DBUS_TYPE_ARRAY, DBUS_TYPE_BYTE, &data, length,
-                                 DBUS_TYPE_ARRAY, DBUS_TYPE_BYTE, &data, length,
-                                 DBUS_TYPE_INVALID);
+                                 DBUS_TYPE_ARRAY, DBUS_TYPE_BYTE, &data, length, DBUS_TYPE_INVALID);
         dbus_connection_send(client, reply, nullptr);
         dbus_message_unref(reply);
       } else {
@@ -122,7 +120,8 @@ void ServeClient(DBusConnection* client) {
   if (mode == "stream" && dbus_connection_has_messages_to_send(client) == FALSE &&
       dbus_connection_get_is_authenticated(client) != FALSE) {
     for (int i = 0; i < 1024; ++i) {
-      DBusMessage* signal = dbus_message_new_signal("/org/example/Noise", "org.example.Noise", "Tick");
+      DBusMessage* signal =
+          dbus_message_new_signal("/org/example/Noise", "org.example.Noise", "Tick");
       dbus_connection_send(client, signal, nullptr);
       dbus_message_unref(signal);
     }
@@ -173,7 +172,8 @@ int main(int argc, char** argv) {
   if ((mode == "stream" || mode == "huge") && argc == 3) {
     return Serve(argv[2]);
   }
-  std::puts("usage: fake_bus own-silent | own-status-silent | own-enabled ADDRESS | "
-            "stream ADDRESS | huge ADDRESS");
+  std::puts(
+      "usage: fake_bus own-silent | own-status-silent | own-enabled ADDRESS | "
+      "stream ADDRESS | huge ADDRESS");
   return 2;
 }
