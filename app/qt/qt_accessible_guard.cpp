@@ -54,7 +54,8 @@ bool Lacks(const QString& path, const QString& interface) {
 
 class InterfaceGuard final : public QDBusVirtualObject {
  public:
-  explicit InterfaceGuard(QDBusVirtualObject* adaptor) : QDBusVirtualObject(adaptor), adaptor_(adaptor) {}
+  explicit InterfaceGuard(QDBusVirtualObject* adaptor)
+      : QDBusVirtualObject(adaptor), adaptor_(adaptor) {}
 
   QString introspect(const QString& path) const override { return adaptor_->introspect(path); }
 
@@ -77,7 +78,8 @@ class InterfaceGuard final : public QDBusVirtualObject {
 void StandInFront() {
   QDBusConnection bus{QString(kConnection)};
   auto* adaptor = qobject_cast<QDBusVirtualObject*>(bus.objectRegisteredAt(kObjects));
-  if (!bus.isConnected() || adaptor == nullptr || dynamic_cast<InterfaceGuard*>(adaptor) != nullptr) {
+  if (!bus.isConnected() || adaptor == nullptr ||
+      dynamic_cast<InterfaceGuard*>(adaptor) != nullptr) {
     return;
   }
   bus.unregisterObject(kObjects, QDBusConnection::UnregisterTree);

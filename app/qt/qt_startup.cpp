@@ -4,6 +4,7 @@
 #include "app/qt/qt_drag_guard.h"
 #include "app/qt/qt_selection_guard.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -11,10 +12,14 @@
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -176,7 +181,38 @@ void CannotStart(const std::string& reason) {
   _exit(1);
 }
 
+void RefuseUndrawableScale(double ratio, int logical_width, int logical_height) {
+  const double bytes = logical_width * ratio * logical_height * ratio * 4;
+  const bool number = std::isfinite(ratio) && ratio > 0;
+  if (number && bytes <= std::numeric_limits<std::int32_t>::max()) {
+    return;
+  }
+  std::string settings;
+  for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
+    if (const std::string value = Variable(name); !value.empty()) {
+      settings += (settings.empty() ? " (" : ", ") + std::string(name) + "=" + value;
+    }
+  }
+  CannotStart("the screen's scale (" + QString::number(ratio).toStdString() + ") " +
+              (number ? "makes the window too large to draw" : "is no number above 0") + settings +
+              (settings.empty() ? "" : ")"));
+}
+
+// Started with its standard input, output or error closed, the program would have the first
+// file it opens there (the display's socket, say) and write its messages into it.
+void OpenClosedStandardFiles() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      const int opened = open("/dev/null", O_RDWR);
+      if (opened >= 0 && opened != fd) {  // a lower one was closed too and took it: not ours
+        close(opened);
+      }
+    }
+  }
+}
+
 std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
+  OpenClosedStandardFiles();
   // Output goes to a terminal or a log that may be gone; a write there must not end us.
   std::signal(SIGPIPE, SIG_IGN);
   if (WaylandAskedForButMissing()) {

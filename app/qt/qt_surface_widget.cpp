@@ -37,6 +37,9 @@ void SurfaceWidget::ClickForAssistiveTechnology() { relay_.sink->Click(id_); }
 void SurfaceWidget::EnsureStore() {
   const qreal ratio = devicePixelRatioF();
   const PixelSize inner = InnerSize();
+  if (store_.isNull()) {  // at the start: a scale no store can be had at is the cause
+    RefuseUndrawableScale(ratio, inner.width, inner.height);
+  }
   const QSize device(DeviceOfLogical(inner.width, ratio), DeviceOfLogical(inner.height, ratio));
   if (!store_.isNull() && store_.size() == device && ratio == ratio_) {
     return;

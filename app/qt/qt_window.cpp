@@ -311,25 +311,13 @@ void QtWindow::Start(EventSink& sink) {
   });
   focus_watch_ =
       QObject::connect(qApp, &QApplication::focusChanged, this, [this] { ShowFocusCue(); });
-  RefuseUndrawableScale();
+  RefuseUndrawableScale(form_->devicePixelRatioF(), form_->width(), form_->height());
   relay_.sink->Load();
   const int first = FirstFocusedControl(design_);
   if (first >= 0) {
     controls_.at(static_cast<std::size_t>(first))->widget->setFocus(Qt::OtherFocusReason);
   }
   form_->show();
-}
-
-// Qt draws a window through one image of all its device pixels, addressed with 32-bit offsets:
-// at a scale that makes it larger than that (QT_SCALE_FACTOR=110 on this window), drawing it
-// would crash, so the program says so and does not start.
-void QtWindow::RefuseUndrawableScale() const {
-  const qreal ratio = form_->devicePixelRatioF();
-  const qreal bytes = form_->width() * ratio * form_->height() * ratio * 4;
-  if (bytes > std::numeric_limits<std::int32_t>::max()) {
-    CannotStart("the screen's scale (" + QString::number(ratio).toStdString() +
-                ") makes the window too large to draw");
-  }
 }
 
 int QtWindow::Run(EventSink& sink) {

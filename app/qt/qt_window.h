@@ -51,7 +51,6 @@ class QtWindow final : public QObject, public Window {
   std::unique_ptr<Control> BuildLabel(const ControlDesign& c, const QFont& font);
   void PlaceCaptioned(QWidget* widget, const ControlDesign& c, const QFont& font);
   void SetTabOrder(const WindowDesign& design);
-  void RefuseUndrawableScale() const;
   void Redraw();
   bool PreviewKey(class QKeyEvent* event);
   bool ClickByKey(const class QKeyEvent* event);

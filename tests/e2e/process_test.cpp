@@ -150,8 +150,26 @@ INSTANTIATE_TEST_SUITE_P(
         StartupFailure{"PlatformPluginCannotBeMapped", "sh -c 'ulimit -v 80000; exec \"$0\"'",
                        kCannotStart, "\"xcb\""},
         StartupFailure{"ScaleTooLargeToDraw", "QT_SCALE_FACTOR=124", kCannotStart,
-                       "too large to draw"}),
+                       "too large to draw"},
+        // A scale that is no number above 0, or one so large that Qt's own arithmetic wraps:
+        // the scale is named as the cause.
+        StartupFailure{"ScaleNotANumber", "QT_SCALE_FACTOR=nan", kCannotStart,
+                       "scale (-32768) is no number above 0 (QT_SCALE_FACTOR=nan)"},
+        StartupFailure{"ScaleBelowZero", "QT_SCALE_FACTOR=-1", kCannotStart,
+                       "scale (-1) is no number above 0 (QT_SCALE_FACTOR=-1)"},
+        StartupFailure{"ScaleOfABillion", "QT_SCALE_FACTOR=1e9", kCannotStart,
+                       "(QT_SCALE_FACTOR=1e9)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Started with its error output closed and no runtime folder (so that Qt has a warning to
+// write), the program still shows its window and copies: its messages do not go into the
+// display's socket, which would otherwise have taken the free descriptor.
+TEST_F(ProcessTest, ClosedStandardFilesKeepNothingFromShowing) {
+  App app("env -u XDG_RUNTIME_DIR sh -c 'exec " + Target().command + " 2>&-'");
+  ASSERT_TRUE(ShowsFirstPicture(app));
+  ASSERT_TRUE(PutOnSelection("before"));
+  EXPECT_TRUE(ChooseAndCopy(app, 5));
+}
 
 // Told to make warnings fatal, Qt aborts on the first one: the program holds none back, so
 // what made it abort is said first.
