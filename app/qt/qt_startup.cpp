@@ -3,6 +3,7 @@
 #include "app/qt/bus_probe.h"
 #include "app/qt/qt_drag_guard.h"
 #include "app/qt/qt_selection_guard.h"
+#include "app/qt/qt_stamp_guard.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -128,6 +129,21 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   held.push_back({type, QByteArray(context.category), text});
 }
 
+// Any X client can send the window client messages of types the toolkit knows nothing of,
+// and it says so for each ("Unhandled client message"): the first is said, the rest dropped.
+QtMessageHandler after_start = nullptr;
+
+void SayUnhandledOnce(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  static bool said = false;
+  if (text.contains(QLatin1String("Unhandled client message"))) {
+    if (said) {
+      return;
+    }
+    said = true;
+  }
+  after_start(type, context, text);
+}
+
 void PassOnHeldMessages() {
   for (const HeldMessage& message : held) {
     const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
@@ -229,13 +245,16 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
   if (!WarningsAreFatal()) {
     qInstallMessageHandler(previous);
     PassOnHeldMessages();
+    after_start = qInstallMessageHandler(SayUnhandledOnce);
   }
   // Outlive the application: the clipboard is handed to a clipboard manager as it goes.
   static SelectionRequestGuard selection_guard;
   static SelfDragGuard drag_guard;
+  static FutureStampGuard stamp_guard;
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {
     application->installNativeEventFilter(&selection_guard);
     application->installNativeEventFilter(&drag_guard);
+    application->installNativeEventFilter(&stamp_guard);
   }
   return application;
 }

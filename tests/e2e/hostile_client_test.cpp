@@ -195,6 +195,47 @@ TEST_F(HostileClientTest, ADragClaimingToBeTheProgramsOwnChangesNothing) {
   ExpectStillExact();
 }
 
+// The server's clock now: the time of a property change it reports.
+long ServerTime() {
+  const Window probe = XCreateSimpleWindow(D(), DefaultRootWindow(D()), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(D(), probe, PropertyChangeMask);
+  XChangeProperty(D(), probe, A("HUEPLATE_TEST_CLOCK"), XA_STRING, 8, PropModeReplace, nullptr, 0);
+  XEvent event{};
+  XWindowEvent(D(), probe, PropertyChangeMask, &event);
+  XDestroyWindow(D(), probe);
+  return static_cast<long>(event.xproperty.time);
+}
+
+// A client message carries its sender's time stamp: WM_TAKE_FOCUS and _XEMBED ones stamped
+// three hours ahead of the server's clock cost no copy.
+TEST_F(HostileClientTest, AStampFromTheFutureCostsNoCopy) {
+  const Window window = app_->window();
+  const long ahead = (ServerTime() + 3L * 60 * 60 * 1000) & 0xFFFFFFFFL;
+  internal::SendClientMessage(D(), window, NoEventMask, window, "WM_PROTOCOLS",
+                              {static_cast<long>(A("WM_TAKE_FOCUS")), ahead, 0, 0, 0});
+  internal::SendClientMessage(D(), window, NoEventMask, window, "_XEMBED",
+                              {ahead, 1 /* XEMBED_WINDOW_ACTIVATE */, 0, 0, 0});
+  XSync(D(), False);
+  app_->Ping();
+  ASSERT_TRUE(PutOnSelection("before"));  // the program must claim the clipboard anew
+  ExpectStillExact();
+}
+
+// Client messages of types no one defined, each of its own: the toolkit's word on them costs
+// one line on the error output, not one a message.
+TEST_F(HostileClientTest, UnknownClientMessagesCostOneLine) {
+  const long before = LoggedLines();
+  const Window window = app_->window();
+  for (int i = 0; i < 200; ++i) {
+    const std::string type = "HUEPLATE_TEST_NOISE_" + std::to_string(i);
+    internal::SendClientMessage(D(), window, NoEventMask, window, type.c_str(), {i, 0, 0, 0, 0});
+  }
+  XSync(D(), False);
+  app_->Ping();
+  EXPECT_LE(LoggedLines() - before, 1);
+  ExpectStillExact();
+}
+
 // Another client that takes the clipboard over and over, as fast as it can, on a connection
 // of its own, while it lives.
 class ClipboardContender {
