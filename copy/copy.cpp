@@ -4,9 +4,12 @@
 
 #include "app/form1.h"
 
+// The code is read before the clear: a clear may wait for another program that holds the
+// clipboard, and the window answers the user meanwhile, so a swatch chosen then must not change
+// what this copy puts. (A copy asked for meanwhile joins this one; the newest copy wins.)
 void Form1::Clip_Click() {
-  Clipboard->Clear();
   const auto code = static_cast<std::int16_t>(SelectedColor + 1);
+  Clipboard->Clear();
   Clipboard->SetText(tk::Chr(std::int32_t{code}));
 }
 

@@ -3,11 +3,11 @@
 #include <dbus/dbus.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <csignal>
 
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kBroker = "org.a11y.Bus";  // hands out the accessibility bus
 constexpr const char* kBrokerPath = "/org/a11y/bus";
 constexpr std::size_t kReportBound = 4096;  // the child's report is a few short lines
-constexpr long kMessageBound = 64 * 1024;   // no answer the toolkit waits for is larger
+constexpr long kMessageBound = 64L * 1024;  // no answer the toolkit waits for is larger
 
 // The child's side: what it is about to wait for, a line each, then "done".
 void Say(int report, const std::string& line) {

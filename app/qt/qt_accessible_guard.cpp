@@ -3,12 +3,14 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QEvent>
 #include <QLatin1String>
-#include <QMetaObject>
+#include <QObject>
 
 namespace tk::qt {
 
@@ -86,20 +88,22 @@ void StandInFront() {
   bus.registerVirtualObject(kObjects, new InterfaceGuard(adaptor), QDBusConnection::SubPath);
 }
 
-class Observer final : public QAccessible::ActivationObserver {
+// Told when accessibility comes on; the guard's turn comes in an event posted to itself.
+class Observer final : public QObject, public QAccessible::ActivationObserver {
  public:
   void accessibilityActiveChanged(bool active) override {
     if (active) {
-      QMetaObject::invokeMethod(qApp, StandInFront, Qt::QueuedConnection);
+      QCoreApplication::postEvent(this, new QEvent(QEvent::User));
     }
   }
+  void customEvent(QEvent* /*event*/) override { StandInFront(); }
 };
 
 }  // namespace
 
 void GuardAccessibleInterfaces() {
-  static Observer observer;
-  QAccessible::installActivationObserver(&observer);
+  static auto* observer = new Observer();  // lives as long as the program
+  QAccessible::installActivationObserver(observer);
 }
 
 }  // namespace tk::qt

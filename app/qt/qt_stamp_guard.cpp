@@ -56,8 +56,8 @@ bool AheadOfTheServer(xcb_connection_t* connection, xcb_timestamp_t stamp) {
   if (!counter) {
     return false;
   }
-  const auto now = OwnReply(
-      xcb_sync_query_counter_reply(connection, xcb_sync_query_counter(connection, *counter), nullptr));
+  const auto now = OwnReply(xcb_sync_query_counter_reply(
+      connection, xcb_sync_query_counter(connection, *counter), nullptr));
   if (!now) {
     return false;
   }
@@ -67,7 +67,8 @@ bool AheadOfTheServer(xcb_connection_t* connection, xcb_timestamp_t stamp) {
 
 }  // namespace
 
-bool FutureStampGuard::nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) {
+bool FutureStampGuard::nativeEventFilter(const QByteArray& type, void* message,
+                                         qintptr* /*result*/) {
   if (type != "xcb_generic_event_t") {
     return false;
   }

@@ -44,6 +44,20 @@ TEST_P(ShortHoldTest, OnlyDelaysTheCopy) {
 INSTANTIATE_TEST_SUITE_P(Holds, ShortHoldTest, ::testing::Values(300, 700),
                          [](const auto& info) { return std::to_string(info.param) + "ms"; });
 
+// A swatch chosen while the copy waits is no copy: what lands once the hold ends is the code
+// that was chosen when c was typed.
+TEST_F(ClipboardLockTest, AChoiceMadeWhileTheCopyWaitsIsNotWhatLands) {
+  BellWatch bell;
+  const HolderReport report = HoldClipboard(700, [&] {
+    app_.Type("c");
+    app_.Key("Down");
+    EXPECT_TRUE(WaitUntil([&] { return Marked(app_, 5); }, 5000ms)) << "Down chose nothing";
+  });
+  EXPECT_EQ(report.final_text, " 0005");
+  EXPECT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x05"; }));
+  EXPECT_EQ(bell.Rings(), 0);
+}
+
 TEST_F(ClipboardLockTest, ALongHoldGivesUpWithTheAlertAndLeavesTheOldText) {
   BellWatch bell;
   std::chrono::steady_clock::time_point clicked;

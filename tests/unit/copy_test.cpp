@@ -1,9 +1,13 @@
 // Copying against the recording toolkit: what reaches the clipboard, and when.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
+#include "app/clipboard.h"
 #include "app/form1.h"
 #include "tests/unit/recording_toolkit.h"
 
@@ -83,6 +87,76 @@ TEST_F(CopyTest, EventsReachTheCopy) {
   std::int16_t key = 'C';
   form.KeyPress(key);
   EXPECT_EQ(window.TakeLog(), CopyOps(1));
+}
+
+// A clipboard another program holds for the first `busy` tries, where the window handles
+// `meanwhile` (the user's input) in each wait between tries.
+class HeldClipboard final : public tk::ClipboardPort {
+ public:
+  int busy = 0;
+  std::function<void(int wait)> meanwhile;
+  std::string text = "held";
+
+  bool TryClear() override {
+    if (Refused()) {
+      return false;
+    }
+    text.clear();
+    return true;
+  }
+  bool TrySetText(std::string_view new_text) override {
+    if (Refused()) {
+      return false;
+    }
+    text = new_text;
+    return true;
+  }
+  void Pause(std::chrono::milliseconds /*duration*/) override {
+    if (meanwhile) {
+      meanwhile(++waits_);
+    }
+  }
+  void Alert() override { text += " (alert)"; }
+
+ private:
+  bool Refused() { return busy-- > 0; }
+  int waits_ = 0;
+};
+
+// Clearing may wait for another program that holds the clipboard, with the window answering
+// the user meanwhile. A choice made then is no copy: what lands is the code chosen when the copy
+// was asked for. A copy asked for meanwhile joins the waiting one, and the newest copy wins.
+TEST_F(CopyTest, WhatLandsIsTheCodeChosenWhenTheCopyWasAskedFor) {
+  struct Case {
+    const char* name;
+    int busy;         // held while clearing (up to 20 tries), then while setting
+    bool copy_again;  // the user also copies again after the new choice
+    char lands;
+  };
+  const Case cases[] = {
+      {"held while clearing", 3, false, '\x02'},
+      {"held past the clear, into the set", 25, false, '\x02'},
+      {"a new choice, then a copy of it", 3, true, '\x07'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeldClipboard port;
+    tk::PatientClipboard clipboard(port);
+    form.Clipboard = &clipboard;
+    form.Colors_Click(1);
+    port.busy = c.busy;
+    port.meanwhile = [&](int wait) {
+      if (wait == 1) {
+        form.Colors_Click(6);  // Down, a click on another swatch
+        if (c.copy_again) {
+          form.Clip_Click();
+        }
+      }
+    };
+    form.Clip_Click();
+    EXPECT_EQ(port.text, std::string(1, c.lands));
+    EXPECT_EQ(form.SelectedColor, 6);
+  }
 }
 
 }  // namespace
