@@ -9,8 +9,9 @@ BUILD ?= build
 RUNBUILD ?= build-run
 WINBUILD ?= build-win
 DISTBUILD ?= build-dist
-# Every date the build writes (package, manual, release notes, the exe's header) is the time
-# of the last commit, unless set: two builds of one commit are byte for byte the same.
+# Every date the build writes (package, manual, release notes) is the time of the last commit,
+# unless set, and the exe's header holds none: two builds of one commit are byte for byte the
+# same.
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 ifneq ($(SOURCE_DATE_EPOCH),)
 export SOURCE_DATE_EPOCH

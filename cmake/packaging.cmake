@@ -10,8 +10,11 @@ string(TIMESTAMP HUEPLATE_RELEASE_DATE "%Y-%m-%d" UTC)
 string(TIMESTAMP HUEPLATE_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 
 # The release notes are NEWS.md's section for this version: its items ("- " lines) go into
-# the changelog and the AppStream release.
-file(STRINGS NEWS.md news_lines)
+# the changelog and the AppStream release. An item may hold a ";", which is CMake's list
+# separator: the file is read whole and each ";" stands in as a placeholder until the end.
+file(READ NEWS.md news)
+string(REPLACE ";" "@HUEPLATE_SEMICOLON@" news "${news}")
+string(REPLACE "\n" ";" news_lines "${news}")
 set(in_release FALSE)
 set(news_items)
 foreach(line IN LISTS news_lines)
@@ -35,6 +38,8 @@ foreach(item IN LISTS news_items)
   string(REPLACE "<" "&lt;" item "${item}")
   string(APPEND HUEPLATE_METAINFO_NOTES "\n          <li>${item}</li>")
 endforeach()
+string(REPLACE "@HUEPLATE_SEMICOLON@" ";" HUEPLATE_CHANGELOG_NOTES "${HUEPLATE_CHANGELOG_NOTES}")
+string(REPLACE "@HUEPLATE_SEMICOLON@" ";" HUEPLATE_METAINFO_NOTES "${HUEPLATE_METAINFO_NOTES}")
 string(STRIP "${HUEPLATE_CHANGELOG_NOTES}" HUEPLATE_CHANGELOG_NOTES)
 set(HUEPLATE_CHANGELOG_NOTES "  ${HUEPLATE_CHANGELOG_NOTES}")
 string(APPEND HUEPLATE_METAINFO_NOTES "\n        </ul>")

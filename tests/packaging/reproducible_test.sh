@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Two builds of one commit give the same release, byte for byte: the package made by the release
-# build and the exe of the Windows build are made once more, in folders at other paths, and the
-# two sets (the .deb, the exe and their SHA256SUMS) are compared. What differs is shown with
-# diffoscope.
+# build and the exe of the Windows build are made once more, in folders at other paths and
+# under another umask (0002, where the first is usually made under 0022), and the two sets
+# (the .deb, the exe and their SHA256SUMS) are compared. What differs is shown with diffoscope.
 #
 #   reproducible_test.sh SOURCE_DIR RELEASE_DIR WINDOWS_EXE WORK_DIR
 set -euo pipefail
@@ -13,6 +13,7 @@ work=$4
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct)}
 rm -rf "$work"
 mkdir -p "$work/first" "$work/second"
+umask 0002
 "$source_dir/scripts/release-build" "$work/release" >/dev/null 2>&1
 cmake -S "$source_dir" -B "$work/windows" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
