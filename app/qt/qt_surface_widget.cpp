@@ -10,6 +10,7 @@
 #include "app/qt/qt_convert.h"
 #include "app/qt/qt_focus_ring.h"
 #include "app/qt/qt_startup.h"
+#include "app/sunken_edge.h"
 
 namespace tk::qt {
 
@@ -144,25 +145,18 @@ void SurfaceWidget::SetFocusRing(std::optional<QRect> ring) {
   }
 }
 
-// A sunken edge two pixels wide: shadow above and to the left, light below and to the right.
+// The border, in the device pixels the portable rule gives.
 void SurfaceWidget::PaintBorder(QPainter& painter) const {
   if (border_ == Border::None) {
     return;
   }
-  const int w = width();
-  const int h = height();
-  const QColor outer_shadow(160, 160, 160);
-  const QColor inner_shadow(105, 105, 105);
-  const QColor outer_light(255, 255, 255);
-  const QColor inner_light(227, 227, 227);
-  painter.fillRect(0, 0, w, 1, outer_shadow);
-  painter.fillRect(0, 0, 1, h, outer_shadow);
-  painter.fillRect(0, h - 1, w, 1, outer_light);
-  painter.fillRect(w - 1, 0, 1, h, outer_light);
-  painter.fillRect(1, 1, w - 2, 1, inner_shadow);
-  painter.fillRect(1, 1, 1, h - 2, inner_shadow);
-  painter.fillRect(1, h - 2, w - 2, 1, inner_light);
-  painter.fillRect(w - 2, 1, 1, h - 2, inner_light);
+  const qreal one = 1.0 / devicePixelRatioF();
+  for (const EdgeBand& band : SunkenEdge(OuterSize(), devicePixelRatioF())) {
+    const PixelRect& d = band.device;
+    painter.fillRect(
+        QRectF(d.left * one, d.top * one, (d.right - d.left) * one, (d.bottom - d.top) * one),
+        ToQColor(band.color));
+  }
 }
 
 // The pointer where it really is, in logical pixels of this widget. For an event from the

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/event_relay.h"
+#include "app/sunken_edge.h"
 #include "app/win32/win32_ids.h"
 #include "app/win32/win32_input.h"
 #include "app/win32/win32_startup_error.h"
@@ -202,10 +203,12 @@ void Win32PixelPort::PresentStore() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd_, &ps);
   const int b = BorderDevice();
-  if (b > 0) {
-    RECT all;
-    GetClientRect(hwnd_, &all);
-    DrawEdge(dc, &all, EDGE_SUNKEN, BF_RECT);
+  if (b > 0) {  // drawn as the portable rule has it: the system's edge is one device pixel thin
+    for (const EdgeBand& band : SunkenEdge(OuterSize(), DeviceScale())) {
+      const RECT d{band.device.left, band.device.top, band.device.right, band.device.bottom};
+      SetDCBrushColor(dc, band.color);
+      FillRect(dc, &d, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    }
   }
   BitBlt(dc, b, b, Device(InnerSize().width), Device(InnerSize().height), store_dc_, 0, 0, SRCCOPY);
   if (ring_ && !ring_->on_window && CueShows()) {

@@ -3,6 +3,7 @@
 // button shading. Only the captions may differ, by font.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -77,6 +78,80 @@ TEST(CrossBuildTest, SwatchesMarksAndShadingMatchTheReferenceBuild) {
   EXPECT_EQ(differences, 0);
   EXPECT_GT(compared, kClipWidth * kClipHeight * 7 / 10) << "too little of the button compared";
 }
+
+// Both builds scaled, to compare device pixels: the Linux build by the toolkit
+// (QT_SCALE_FACTOR), the Windows build by the screen's dots per inch (Wine's setting).
+struct Scale {
+  const char* name;
+  double factor;
+};
+void PrintTo(const Scale& scale, std::ostream* out) { *out << scale.name; }
+
+class ScaledCrossBuildTest : public ::testing::TestWithParam<Scale> {
+ protected:
+  void SetUp() override {
+    if (!Target().wine || Target().reference.empty()) {
+      GTEST_SKIP() << "compares the Windows build with the Linux build (--hueplate-reference)";
+    }
+  }
+  int Device(int logical) const {
+    return static_cast<int>(std::lround(logical * GetParam().factor));
+  }
+  // The first picture at this scale, once every swatch shows its colour.
+  Shot FirstPicture(const App& app, const char* name) const {
+    EXPECT_TRUE(WaitUntil([&] {
+      for (int i = 0; i < 8; ++i) {
+        if (app.Pixel(Device(SwatchX(3)), Device(SwatchY(i, 3))) !=
+            FromColorValue(kPalettes[0][i])) {
+          return false;
+        }
+      }
+      return true;
+    })) << name;
+    Shot shot = app.Grab();
+    shot.Save(name);
+    return shot;
+  }
+};
+
+// Every device pixel of the eight swatches, their sunken borders included, and the mark.
+TEST_P(ScaledCrossBuildTest, SwatchesAndTheirBordersMatchTheLinuxBuild) {
+  const std::string factor = std::to_string(GetParam().factor);
+  const std::string dpi = std::to_string(std::lround(96 * GetParam().factor));
+  std::optional<Shot> reference;
+  int reference_left = 0;
+  int reference_top = 0;
+  {
+    App linux_build("env QT_SCALE_FACTOR=" + factor + " " + Target().reference);
+    reference = FirstPicture(linux_build, (std::string("cross-linux-") + GetParam().name).c_str());
+    reference_left = linux_build.left();
+    reference_top = linux_build.top();
+  }
+  App app("env HUEPLATE_WINE_DPI=" + dpi + " " + Target().command);
+  const Shot shot = FirstPicture(app, (std::string("cross-windows-") + GetParam().name).c_str());
+  int differences = 0;
+  std::string first;
+  for (int i = 0; i < 8; ++i) {
+    const expected::Rect outer = expected::Swatch(i);
+    for (int y = Device(outer.top); y < Device(outer.top + outer.height); ++y) {
+      for (int x = Device(outer.left); x < Device(outer.left + outer.width); ++x) {
+        const Rgb want = reference->At(reference_left + x, reference_top + y);
+        const Rgb got = shot.At(app.left() + x, app.top() + y);
+        if (want != got) {
+          if (differences++ == 0) {
+            first = "first at (" + std::to_string(x) + ", " + std::to_string(y) +
+                    "): " + ToString(got) + " where the Linux build has " + ToString(want);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0) << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledCrossBuildTest,
+                         ::testing::Values(Scale{"150", 1.5}, Scale{"200", 2.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e
