@@ -1,6 +1,11 @@
 #include "app/qt/qt_group_radio.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include "app/qt/qt_focus_ring.h"
 
 namespace tk::qt {
 
@@ -30,6 +35,25 @@ void GroupRadioButton::keyPressEvent(QKeyEvent* event) {
   const auto next = group.at((group.indexOf(this) + step + count) % count);
   next->setFocus(Qt::TabFocusReason);
   next->click();
+}
+
+void GroupRadioButton::ShowFocusCue(bool shown) {
+  if (shown != cue_) {
+    cue_ = shown;
+    update();
+  }
+}
+
+void GroupRadioButton::paintEvent(QPaintEvent* event) {
+  QRadioButton::paintEvent(event);
+  if (!cue_) {
+    return;
+  }
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  QPainter painter(this);
+  PaintFocusRing(painter, style()->subElementRect(QStyle::SE_RadioButtonFocusRect, &option, this),
+                 devicePixelRatioF());
 }
 
 void KeepMouseEvents(QWidget* widget) { widget->setAttribute(Qt::WA_NoMousePropagation); }

@@ -130,6 +130,7 @@ class QtRadio final : public RadioButton {
 struct QtWindow::Control {
   QWidget* widget = nullptr;
   SurfaceWidget* surface = nullptr;
+  GroupRadioButton* radio_button = nullptr;
   std::unique_ptr<Canvas> canvas;
   std::unique_ptr<QtRadio> radio;
 };
@@ -223,6 +224,7 @@ std::unique_ptr<QtWindow::Control> QtWindow::BuildRadio(const ControlDesign& c, 
   QObject::connect(button, &QRadioButton::toggled, form, [form] { FixGroupTabOrder(form); });
   auto control = std::make_unique<Control>();
   control->radio = std::make_unique<QtRadio>(button);
+  control->radio_button = button;
   control->widget = button;
   PlaceCaptioned(button, c, font);
   return control;
@@ -393,6 +395,9 @@ void QtWindow::ShowFocusCue() {
     }
     if (controls_[id]->surface != nullptr) {
       controls_[id]->surface->SetFocusRing(on_surface);
+    }
+    if (controls_[id]->radio_button != nullptr) {  // draws its own
+      controls_[id]->radio_button->ShowFocusCue(static_cast<int>(id) == focused);
     }
   }
   form_->SetFocusRing(on_window);

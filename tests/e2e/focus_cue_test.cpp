@@ -3,6 +3,7 @@
 // a mouse user sees never changes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -111,6 +112,56 @@ TEST(FocusCueTest, ShowsWhereKeysMoveTheFocusAndNotAfterAPress) {
     EXPECT_TRUE(WaitUntil([&] { return ShowsRingAt(app, step.ring, seen); }))
         << step.what << ": " << seen;
   }
+}
+
+// WCAG's relative luminance, and whether a colour stands out against black by at least 3 : 1.
+double Luminance(const Rgb& c) {
+  const auto linear = [](int channel) {
+    const double v = channel / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+bool StandsOutOnBlack(const Rgb& c) { return (Luminance(c) + 0.05) / 0.05 >= 3.0; }
+
+// The pixels of a palette button's rectangle that the focus made stand out on the black round
+// them: not there in `before`, and at least 3 : 1 against black.
+int CuePixels(const App& app, const Shot& before, const Shot& now, int option) {
+  const expected::Rect button = option == 0 ? expected::kOptions[0] : expected::kOptions[1];
+  int count = 0;
+  for (int y = button.top; y < button.top + button.height; ++y) {
+    for (int x = button.left; x < button.left + button.width; ++x) {
+      const Rgb was = before.At(app.left() + x, app.top() + y);
+      const Rgb is = now.At(app.left() + x, app.top() + y);
+      count += is != was && StandsOutOnBlack(is) && !StandsOutOnBlack(was) ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// Tab onto the palette buttons: the one with the focus shows a cue a keyboard user can see (a
+// ring's worth of pixels that stand out on black, where the style's own highlight of the
+// indicator is a few dozen), and the other none; a click takes the ring away again. (Wine keeps
+// no keyboard-cue state, so there the system's radio buttons keep theirs after a click.)
+TEST(FocusCueTest, APaletteButtonWithTheFocusShowsItClearly) {
+  App app;
+  ASSERT_TRUE(ShowsFirstPicture(app));
+  app.Focus();
+  ClickSwatch(app, 7);
+  ASSERT_TRUE(WaitUntil([&] { return Marked(app, 7); }));
+  const Shot before = app.Grab();
+  app.Key("Tab");  // from the last swatch into the radio group, at its selected button
+  int cue = 0;
+  EXPECT_TRUE(WaitUntil([&] { return (cue = CuePixels(app, before, app.Grab(), 0)) >= 60; }))
+      << cue << " pixels of a cue on \"Mission Briefing Colors\"";
+  app.Grab().Save(Target().wine ? "focus-cue-palette-button-windows" : "focus-cue-palette-button");
+  EXPECT_EQ(CuePixels(app, before, app.Grab(), 1), 0);
+  if (Target().wine) {
+    return;
+  }
+  app.Click(kOptionX, kOptionY[0]);
+  EXPECT_TRUE(WaitUntil([&] { return (cue = CuePixels(app, before, app.Grab(), 0)) < 60; }))
+      << "a click left " << cue << " pixels of the cue";
 }
 
 }  // namespace
