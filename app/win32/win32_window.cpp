@@ -30,11 +30,14 @@ constexpr DWORD kFormStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr int kIconResource = 1;
 
-// Points at the monitor's dots per inch, as a GDI font of that pixel height.
+// Points at the monitor's dots per inch, as a GDI font of that pixel height. Drawn without
+// antialiasing, as the design's face is (a bitmap face): where the system puts an outline face
+// in its place (Wine does), a bold one antialiased at this size is drawn so faint that it looks
+// regular.
 HFONT MakeFont(const FontDesign& design, int dpi) {
   return CreateFontW(-FontPixelHeight(design.points, dpi), 0, 0, 0, design.weight, FALSE, FALSE,
-                     FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_SWISS, Widen(design.face).c_str());
+                     FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                     NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, Widen(design.face).c_str());
 }
 
 // The face the system gave `font`.

@@ -77,6 +77,19 @@ TEST(CrossBuildTest, SwatchesMarksAndShadingMatchTheReferenceBuild) {
   }
   EXPECT_EQ(differences, 0);
   EXPECT_GT(compared, kClipWidth * kClipHeight * 7 / 10) << "too little of the button compared";
+
+  // The caption is bold in both (the fonts may differ): about as much ink in the face's middle.
+  const auto ink = [&](const Shot& s) {
+    int dark = 0;
+    for (int y = kClipY + 12; y < kClipY + kClipHeight - 12; ++y) {
+      for (int x = kClipX + 12; x < kClipX + kClipWidth - 12; ++x) {
+        dark += at(s, x, y).r < 96 ? 1 : 0;
+      }
+    }
+    return dark;
+  };
+  EXPECT_GE(ink(shot) * 10, ink(*reference) * 8)
+      << "the caption has " << ink(shot) << " dark pixels, the reference's " << ink(*reference);
 }
 
 // Both builds scaled, to compare device pixels: the Linux build by the toolkit
