@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The package's release notes are NEWS.md's items for its version, each whole (whatever it
-# holds, a ";" included): one changelog entry and one AppStream <li> per item, in order.
+# holds, a ";" included): one changelog entry (wrapped at 80 columns) and one AppStream <li>
+# per item, in order.
 #
 #   release_notes_test.sh RELEASE_DIR NEWS_FILE VERSION
 set -euo pipefail
@@ -13,7 +14,12 @@ trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$package" "$unpacked"
 wanted=$(awk -v v="## $version" '/^## /{on = ($0 == v); next} on && /^- /{print substr($0, 3)}' "$news")
 [[ -n "$wanted" ]] || { echo "FAIL: NEWS.md has no items for $version"; exit 1; }
-changelog=$(zcat "$unpacked"/usr/share/doc/hueplate/changelog.gz | sed -n 's/^  \* //p')
+# An entry goes on in lines indented under its first word.
+changelog=$(zcat "$unpacked"/usr/share/doc/hueplate/changelog.gz |
+  awk '/^  \* /{if (item != "") print item; item = substr($0, 5); next}
+       /^    [^ ]/{item = item " " substr($0, 5); next}
+       {if (item != "") print item; item = ""}
+       END {if (item != "") print item}')
 metainfo=$(sed -n '/<release /,/<\/release>/s|^ *<li>\(.*\)</li>$|\1|p' \
   "$unpacked"/usr/share/metainfo/*.metainfo.xml |
   sed 's/&lt;/</g; s/&amp;/\&/g')
