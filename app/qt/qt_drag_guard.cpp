@@ -10,22 +10,16 @@
 namespace tk::qt {
 
 bool SelfDragGuard::nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) {
-  if (type != "xcb_generic_event_t") {
-    return false;
-  }
-  const auto* event = static_cast<const xcb_generic_event_t*>(message);
-  if ((event->response_type & 0x7FU) != XCB_CLIENT_MESSAGE) {
+  const auto* event = XcbEventOf<xcb_client_message_event_t>(type, message, XCB_CLIENT_MESSAGE);
+  if (event == nullptr) {
     return false;
   }
   xcb_connection_t* connection = XcbConnection();
-  if (connection == nullptr) {
-    return false;
-  }
   // What a drag's source sends its target; each names the source first.
   static const std::array<xcb_atom_t, 4> kFromASource = {
       InternAtom(connection, "XdndEnter"), InternAtom(connection, "XdndPosition"),
       InternAtom(connection, "XdndDrop"), InternAtom(connection, "XdndLeave")};
-  const auto& client = *reinterpret_cast<const xcb_client_message_event_t*>(event);
+  const xcb_client_message_event_t& client = *event;
   bool from_a_source = false;
   for (const xcb_atom_t atom : kFromASource) {
     from_a_source = from_a_source || (atom != XCB_ATOM_NONE && client.type == atom);

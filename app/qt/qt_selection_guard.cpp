@@ -153,21 +153,16 @@ void Refuse(xcb_connection_t* connection, const xcb_selection_request_event_t& r
 
 bool SelectionRequestGuard::nativeEventFilter(const QByteArray& type, void* message,
                                               qintptr* /*result*/) {
-  if (type != "xcb_generic_event_t") {
-    return false;
-  }
-  const auto* event = static_cast<const xcb_generic_event_t*>(message);
-  if ((event->response_type & 0x7FU) != XCB_SELECTION_REQUEST) {
+  const auto* event =
+      XcbEventOf<xcb_selection_request_event_t>(type, message, XCB_SELECTION_REQUEST);
+  if (event == nullptr) {
     return false;
   }
   xcb_connection_t* connection = XcbConnection();
-  if (connection == nullptr) {
-    return false;
-  }
   static const xcb_atom_t clipboard = InternAtom(connection, "CLIPBOARD");
   static const xcb_atom_t multiple = InternAtom(connection, "MULTIPLE");
   static KnownAtoms known;
-  const auto& request = *reinterpret_cast<const xcb_selection_request_event_t*>(event);
+  const xcb_selection_request_event_t& request = *event;
   if (WellFormed(connection, request, clipboard, multiple, known)) {
     return false;  // Qt answers it
   }

@@ -69,18 +69,15 @@ bool AheadOfTheServer(xcb_connection_t* connection, xcb_timestamp_t stamp) {
 
 bool FutureStampGuard::nativeEventFilter(const QByteArray& type, void* message,
                                          qintptr* /*result*/) {
-  if (type != "xcb_generic_event_t") {
+  const auto* event = XcbEventOf<xcb_client_message_event_t>(type, message, XCB_CLIENT_MESSAGE);
+  if (event == nullptr) {
     return false;
   }
-  const auto* event = static_cast<const xcb_generic_event_t*>(message);
   xcb_connection_t* connection = XcbConnection();
-  if ((event->response_type & 0x7FU) != XCB_CLIENT_MESSAGE || connection == nullptr) {
-    return false;
-  }
   static const xcb_atom_t kProtocols = InternAtom(connection, "WM_PROTOCOLS");
   static const xcb_atom_t kTakeFocus = InternAtom(connection, "WM_TAKE_FOCUS");
   static const xcb_atom_t kEmbed = InternAtom(connection, "_XEMBED");
-  const auto& client = *reinterpret_cast<const xcb_client_message_event_t*>(event);
+  const xcb_client_message_event_t& client = *event;
   if (client.format != 32) {
     return false;
   }

@@ -4,6 +4,8 @@
 
 #include <xcb/xcb.h>
 
+#include <QByteArray>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -24,6 +26,18 @@ XcbReply<Reply> OwnReply(Reply* reply) {
 
 // The atom of that name, made if need be; XCB_ATOM_NONE when the server does not answer.
 xcb_atom_t InternAtom(xcb_connection_t* connection, std::string_view name);
+
+// The X event a native event filter is handed, when it is one of `response_type` (sent by
+// another client or not) and Qt's xcb connection is there to look at it; else nullptr.
+template <typename Event>
+const Event* XcbEventOf(const QByteArray& type, void* message, std::uint8_t response_type) {
+  if (type != "xcb_generic_event_t" || XcbConnection() == nullptr) {
+    return nullptr;
+  }
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  return (event->response_type & 0x7FU) == response_type ? reinterpret_cast<const Event*>(event)
+                                                         : nullptr;
+}
 
 // Whether `window` was made by this connection (resource ids carry the client's base).
 bool OwnedByUs(xcb_connection_t* connection, xcb_window_t window);
