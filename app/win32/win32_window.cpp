@@ -173,8 +173,12 @@ void Win32Window::BuildForm() {
   CheckRegistered(RegisterClassExW(&wc), "registering the window class");
   Win32PixelPort::Register(instance);
 
-  hwnd_ = CreateWindowExW(0, kFormClass, Widen(design_.caption).c_str(), kFormStyle, 0, 0, 100, 100,
-                          nullptr, nullptr, instance, this);
+  // Made at its size from the start: under Wine a window manager may still be acting on the
+  // size a window was made with when the resize that follows reaches it, and keep that one.
+  const RECT frame = DesignedFrame(static_cast<int>(GetDpiForSystem()), nullptr);
+  hwnd_ = CreateWindowExW(0, kFormClass, Widen(design_.caption).c_str(), kFormStyle, frame.left,
+                          frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                          nullptr, instance, this);
   CheckCreated(hwnd_ != nullptr, "creating the window");
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(wc.hIcon));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(wc.hIconSm));
@@ -263,17 +267,22 @@ void Win32Window::ApplyScale(int dpi) {
   }
 }
 
-// The client area goes where the design puts it, or (moved to another monitor) stays where the
-// user put it, kept on that monitor; the frame comes around it.
-void Win32Window::PlaceWindow(const POINT* client_origin) {
-  const double scale = ScaleOf(dpi_);
+RECT Win32Window::DesignedFrame(int dpi, const POINT* client_origin) const {
+  const double scale = ScaleOf(dpi);
   RECT frame{DeviceOfTwips(design_.left, scale), DeviceOfTwips(design_.top, scale),
              DeviceOfTwips(design_.left + design_.width, scale),
              DeviceOfTwips(design_.top + design_.height, scale)};
   if (client_origin != nullptr) {
     OffsetRect(&frame, client_origin->x - frame.left, client_origin->y - frame.top);
   }
-  AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, 0, static_cast<UINT>(dpi_));
+  AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, 0, static_cast<UINT>(dpi));
+  return frame;
+}
+
+// The client area goes where the design puts it, or (moved to another monitor) stays where the
+// user put it, kept on that monitor; the frame comes around it.
+void Win32Window::PlaceWindow(const POINT* client_origin) {
+  RECT frame = DesignedFrame(dpi_, client_origin);
   if (client_origin != nullptr) {
     KeepOnMonitor(frame);
   }

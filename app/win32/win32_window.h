@@ -40,6 +40,7 @@ class Win32Window final : public Window, public BaseWindow<Win32Window> {
   std::unique_ptr<Control> BuildRadio(const ControlDesign& c, int id, DWORD style);
   std::unique_ptr<Control> BuildLabel(const ControlDesign& c, int id, DWORD style);
   void ApplyScale(int dpi);
+  RECT DesignedFrame(int dpi, const POINT* client_origin) const;
   void PlaceWindow(const POINT* client_origin);
   void Redraw();
   int ServeMessages();

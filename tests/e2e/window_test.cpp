@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/layout.h"
+#include "tests/e2e/x11_internal.h"
 #include "tests/e2e/x11_session.h"
 
 namespace e2e {
@@ -23,6 +28,49 @@ TEST(WindowTest, OpensAtItsPlaceWithItsTitleAndFixedSize) {
   EXPECT_EQ(hints[6], kWindowHeight);
   EXPECT_EQ(hints[7], kWindowWidth);
   EXPECT_EQ(hints[8], kWindowHeight);
+}
+
+// Every size each top-level window had before it was first mapped or reparented: those a
+// window manager may find when it takes the window on.
+std::map<Window, std::vector<std::pair<int, int>>> SizesBeforeShown(Display* watch) {
+  std::map<Window, std::vector<std::pair<int, int>>> sizes;
+  std::set<Window> shown;
+  XSync(watch, False);
+  while (XPending(watch) > 0) {
+    XEvent event;
+    XNextEvent(watch, &event);
+    if (event.type == CreateNotify) {
+      sizes[event.xcreatewindow.window].emplace_back(event.xcreatewindow.width,
+                                                     event.xcreatewindow.height);
+    } else if (event.type == ConfigureNotify && shown.count(event.xconfigure.window) == 0) {
+      sizes[event.xconfigure.window].emplace_back(event.xconfigure.width, event.xconfigure.height);
+    } else if (event.type == MapNotify) {
+      shown.insert(event.xmap.window);
+    } else if (event.type == ReparentNotify) {
+      shown.insert(event.xreparent.window);
+    }
+  }
+  return sizes;
+}
+
+// A window made small and resized just before it shows may be taken on by a busy window
+// manager at the small size, and kept at it: the window is never smaller than its own size.
+// (Under Wine it may first be its own size with the frame around it, before the window manager
+// draws the frame.)
+TEST(WindowTest, IsNeverSmallerThanItsSizeBeforeItShows) {
+  Display* watch = XOpenDisplay(XServer::Get().name().c_str());
+  ASSERT_NE(watch, nullptr);
+  XSelectInput(watch, DefaultRootWindow(watch), SubstructureNotifyMask);
+  XSync(watch, False);
+  App app;
+  const auto sizes = SizesBeforeShown(watch);
+  XCloseDisplay(watch);
+  ASSERT_EQ(sizes.count(app.window()), 1U) << "the window was not made on the root window";
+  const auto [width, height] = app.Size();
+  for (const auto& [w, h] : sizes.at(app.window())) {
+    EXPECT_TRUE(w >= width && h >= height) << "the window was " << w << " x " << h
+                                           << " before it showed, not " << width << " x " << height;
+  }
 }
 
 TEST(WindowTest, CarriesBothIconSizes) {
