@@ -65,6 +65,9 @@ struct WindowDesign {
   FontDesign font;                          // the window's default font for its controls
   const char* const* icon_small = nullptr;  // 16 x 16 XPM image
   const char* const* icon_large = nullptr;  // 32 x 32 XPM image
+  // The name of the program's desktop entry, without ".desktop": a desktop finds the window's
+  // icon and launcher by it, whatever the program's file is called.
+  std::string_view desktop_entry;
   // The controls in tab order: index i has tab index i and is control id i.
   std::span<const ControlDesign> controls;
 };

@@ -127,6 +127,7 @@ const tk::WindowDesign& Form1Design() {
       .font = kWindowFont,
       .icon_small = hueplate_16_xpm,
       .icon_large = hueplate_32_xpm,
+      .desktop_entry = "hueplate",
       .controls = kControls,
   };
   return design;

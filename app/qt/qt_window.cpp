@@ -195,6 +195,8 @@ void QtWindow::BuildForm(const WindowDesign& design) {
   icon.addPixmap(QPixmap(design.icon_small));
   icon.addPixmap(QPixmap(design.icon_large));
   form->setWindowIcon(icon);
+  // Wayland's app id, and on X the desktop entry's name the window carries.
+  QGuiApplication::setDesktopFileName(Latin1(design.desktop_entry));
 }
 
 // A drawing surface sets up its own widget from the design; its canvas starts in the design's

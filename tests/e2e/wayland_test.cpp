@@ -145,5 +145,35 @@ TEST_F(WaylandTest, CopiesExactlyTheCodeByClickAndByKey) {
       << "after the c key";
 }
 
+// A desktop finds the window's icon by its app id, which must be the desktop entry's name
+// (hueplate.desktop, as installed) whatever the program's file is called.
+TEST_F(WaylandTest, ItsAppIdIsItsDesktopEntryWhateverItsFileIsCalled) {
+  if (access(Target().command.c_str(), X_OK) != 0) {
+    GTEST_SKIP() << "the program under test is started by a command, not a file to copy";
+  }
+  program_.reset();
+  const std::string renamed = runtime_ + "/hueplate-1.0-renamed";
+  ASSERT_TRUE(Shell("cp '" + Target().command + "' '" + renamed + "'").has_value());
+  const std::string log = runtime_ + "/protocol.log";
+  program_.emplace(
+      "'" + renamed + "' 2>'" + log + "'",
+      std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=" + socket_,
+                               "QT_QPA_PLATFORM=wayland", "DISPLAY=", "WAYLAND_DEBUG=client"});
+  std::string app_id;
+  ASSERT_TRUE(WaitUntil([&] {
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+      const std::size_t at = line.find("set_app_id(\"");
+      if (at != std::string::npos) {
+        app_id = line.substr(at + 12, line.find('"', at + 12) - (at + 12));
+        return true;
+      }
+    }
+    return false;
+  })) << "the program gave no app id; it said:\n"
+      << Shell("tail -c 2000 '" + log + "'").value_or("");
+  EXPECT_EQ(app_id, "hueplate");
+}
+
 }  // namespace
 }  // namespace e2e
