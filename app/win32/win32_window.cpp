@@ -175,7 +175,8 @@ void Win32Window::BuildForm() {
 
   // Made at its size from the start: under Wine a window manager may still be acting on the
   // size a window was made with when the resize that follows reaches it, and keep that one.
-  const RECT frame = DesignedFrame(static_cast<int>(GetDpiForSystem()), nullptr);
+  dpi_ = static_cast<int>(GetDpiForSystem());
+  const RECT frame = DesignedFrame(dpi_, nullptr);
   hwnd_ = CreateWindowExW(0, kFormClass, Widen(design_.caption).c_str(), kFormStyle, frame.left,
                           frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
                           nullptr, instance, this);
@@ -444,6 +445,16 @@ void Win32Window::OnDpiChanged(WPARAM wparam) {
   Redraw();
 }
 
+// The window has one size at each scale. The system keeps any size it is asked for between
+// these limits: under Wine a window manager's refused resize could otherwise be remembered as
+// the size to come back to after a minimise.
+void Win32Window::KeepFixedSize(MINMAXINFO& limits) const {
+  const RECT frame = DesignedFrame(dpi_, nullptr);
+  const POINT size{frame.right - frame.left, frame.bottom - frame.top};
+  limits.ptMinTrackSize = size;
+  limits.ptMaxTrackSize = size;
+}
+
 LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
@@ -474,6 +485,10 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_DPICHANGED:
       OnDpiChanged(wparam);
+      return 0;
+    case WM_GETMINMAXINFO:
+      DefWindowProcW(hwnd_, message, wparam, lparam);
+      KeepFixedSize(*reinterpret_cast<MINMAXINFO*>(lparam));
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);

@@ -63,6 +63,7 @@ class Win32Window final : public Window, public BaseWindow<Win32Window> {
   LRESULT OnSysCommand(WPARAM wparam, LPARAM lparam);
   void OnSize(WPARAM wparam);
   void OnDpiChanged(WPARAM wparam);
+  void KeepFixedSize(MINMAXINFO& limits) const;
 
   const WindowDesign& design_;
   HBRUSH background_ = nullptr;
