@@ -313,6 +313,17 @@ void QtWindow::Start(EventSink& sink) {
       Redraw();
     }
   });
+  // A compositing window manager keeps a minimised window mapped and shows it again without
+  // an expose: coming back from a minimise counts as being shown again all the same.
+  QObject::connect(form_->windowHandle(), &QWindow::windowStateChanged, this,
+                   [this](Qt::WindowState state) {
+                     if (state == Qt::WindowMinimized) {
+                       exposed_ = false;
+                     } else if (!exposed_ && form_->windowHandle()->isExposed()) {
+                       exposed_ = true;
+                       Redraw();
+                     }
+                   });
   focus_watch_ =
       QObject::connect(qApp, &QApplication::focusChanged, this, [this] { ShowFocusCue(); });
   RefuseUndrawableScale(form_->devicePixelRatioF(), form_->width(), form_->height());
