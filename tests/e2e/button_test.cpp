@@ -65,6 +65,7 @@ bool LooksReleased(const App& app) {
 class ButtonTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(ShowsFirstPicture(app_));
     ASSERT_TRUE(WaitUntil([&] { return LooksReleased(app_); }));
   }
   void TearDown() override { app_.Release(); }
@@ -180,8 +181,9 @@ TEST_P(ButtonHiddenTest, ShownAgainWhilePressedItIsDrawnReleased) {
   PressAt(68, 20);
   ASSERT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
   (app_.*c.hide)();
-  ASSERT_TRUE(WaitUntil([&] { return !app_.Viewable(); }));
+  ASSERT_TRUE(!app_.Viewable() || app_.Minimised());
   (app_.*c.show)();
+  ASSERT_TRUE(ShowsFirstPicture(app_));  // a compositor may still be showing the window in
   ASSERT_TRUE(WaitUntil([&] { return LooksReleased(app_); }));
   ExpectLooksLike(app_.Grab(), app_, false);
   // The left button is still held inside: the next move presses again.

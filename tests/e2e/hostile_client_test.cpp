@@ -195,22 +195,11 @@ TEST_F(HostileClientTest, ADragClaimingToBeTheProgramsOwnChangesNothing) {
   ExpectStillExact();
 }
 
-// The server's clock now: the time of a property change it reports.
-long ServerTime() {
-  const Window probe = XCreateSimpleWindow(D(), DefaultRootWindow(D()), 0, 0, 1, 1, 0, 0, 0);
-  XSelectInput(D(), probe, PropertyChangeMask);
-  XChangeProperty(D(), probe, A("HUEPLATE_TEST_CLOCK"), XA_STRING, 8, PropModeReplace, nullptr, 0);
-  XEvent event{};
-  XWindowEvent(D(), probe, PropertyChangeMask, &event);
-  XDestroyWindow(D(), probe);
-  return static_cast<long>(event.xproperty.time);
-}
-
 // A client message carries its sender's time stamp: WM_TAKE_FOCUS and _XEMBED ones stamped
 // three hours ahead of the server's clock cost no copy.
 TEST_F(HostileClientTest, AStampFromTheFutureCostsNoCopy) {
   const Window window = app_->window();
-  const long ahead = (ServerTime() + 3L * 60 * 60 * 1000) & 0xFFFFFFFFL;
+  const long ahead = (internal::ServerTime() + 3L * 60 * 60 * 1000) & 0xFFFFFFFFL;
   internal::SendClientMessage(D(), window, NoEventMask, window, "WM_PROTOCOLS",
                               {static_cast<long>(A("WM_TAKE_FOCUS")), ahead, 0, 0, 0});
   internal::SendClientMessage(D(), window, NoEventMask, window, "_XEMBED",

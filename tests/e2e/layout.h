@@ -61,10 +61,13 @@ inline std::string DescribeSwatches(const App& app) {
   return text;
 }
 
-// Waits until the window shows its first complete picture: the mark on the top swatch. When it
-// does not, says what the swatches show and keeps a shot of the window's place on the screen.
+// Waits until the window shows its first complete picture: the top swatch in its colour with
+// the mark on it, exactly (a desktop's background, or the window faded in by a compositor, has
+// two pixels that differ too). When it does not, says what the swatches show and keeps a shot of
+// the window's place on the screen.
 inline ::testing::AssertionResult ShowsFirstPicture(const App& app) {
-  if (WaitUntil([&] { return Marked(app, 0); })) {
+  const Rgb top = FromColorValue(expected::kPalettes[0][0]);
+  if (WaitUntil([&] { return PlainPixel(app, 0) == top && MarkPixel(app, 0) == Inverse(top); })) {
     return ::testing::AssertionSuccess();
   }
   app.Grab().Save("first-picture-missing");

@@ -7,13 +7,13 @@
 
 #include "tests/e2e/clipboard_tools.h"
 #include "tests/e2e/layout.h"
+#include "tests/e2e/x11_internal.h"
 #include "tests/e2e/x11_session.h"
 
 namespace e2e {
 namespace {
 
 constexpr long kNormalState = 1;
-constexpr long kIconicState = 3;
 
 class WindowManagerTest : public ::testing::Test {
  protected:
@@ -62,6 +62,25 @@ TEST_F(WindowManagerTest, MaximiseAndResizeRequestsLeaveItsSize) {
   EXPECT_TRUE(Marked(app_, 0));
 }
 
+// Requests the window manager turns down for a fixed window leave nothing behind that a
+// minimise and restore would bring back: the window comes back at its own size.
+TEST_F(WindowManagerTest, RefusedResizesDoNotComeBackWithARestore) {
+  AskWindowManager(app_.window(), "_NET_WM_STATE",
+                   {1, AtomNamed("_NET_WM_STATE_MAXIMIZED_VERT"),
+                    AtomNamed("_NET_WM_STATE_MAXIMIZED_HORZ"), 2, 0});
+  AskWindowManager(app_.window(), "_NET_MOVERESIZE_WINDOW",
+                   {(2L << 12) | (1L << 10) | (1L << 11), 0, 0, 400, 400});
+  XResizeWindow(XServer::Get().display(), app_.window(), 400, 400);  // as another client may
+  XSync(XServer::Get().display(), False);
+  XServer::Get().WaitForWindowManager();
+  app_.Ping();
+  ASSERT_EQ(app_.Size(), kWindowSize);
+  app_.Minimise();
+  app_.Restore();
+  EXPECT_EQ(app_.Size(), kWindowSize);
+  EXPECT_TRUE(ShowsFirstPicture(app_));
+}
+
 // The radio buttons' round indicators (16 px at the left of their rectangles), which the
 // platform draws and may still show lit for a pointer that has just left.
 bool InIndicator(int x, int y) { return x >= 56 && x < 72 && y >= 16 && y < 65; }
@@ -108,10 +127,7 @@ TEST_F(WindowManagerTest, MinimiseAndRestoreGiveBackThePictureAndTheFocus) {
   before.Save("wm-before-minimise");
 
   app_.Minimise();
-  ASSERT_TRUE(WaitUntil([&] {
-    const std::vector<long> state = CardinalProperty(app_.window(), "WM_STATE");
-    return !state.empty() && state[0] == kIconicState && !app_.Viewable();
-  })) << "not minimised";
+  ASSERT_TRUE(app_.Minimised()) << "not minimised";
   app_.Restore();
   ASSERT_TRUE(WaitUntil([&] { return app_.Viewable() && HasInputFocus(app_.window()); }))
       << "not restored with the focus";

@@ -10,9 +10,11 @@
 
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "tests/e2e/x11_internal.h"
@@ -299,6 +301,30 @@ void App::Settled(const std::function<bool()>& shown) const {
   }
   XServer::Get().WaitForWindowManager();
   Ping();
+  WaitForStillPicture();
+}
+
+// A compositing window manager may animate a window shown, hidden or restored: what is on the
+// screen at its place is read once it has stayed the same over a few of the compositor's
+// frames.
+void App::WaitForStillPicture() const {
+  const std::string manager = "_NET_WM_CM_S" + std::to_string(DefaultScreen(D()));
+  if (XGetSelectionOwner(D(), XInternAtom(D(), manager.c_str(), False)) == 0) {
+    return;
+  }
+  std::optional<Shot> last;
+  auto since = std::chrono::steady_clock::now();
+  const bool still = WaitUntil([&] {
+    Shot now = Grab();
+    if (!last || !(now == *last)) {
+      last = std::move(now);
+      since = std::chrono::steady_clock::now();
+    }
+    return std::chrono::steady_clock::now() - since >= 150ms;
+  });
+  if (!still) {
+    throw std::runtime_error("the window's picture never stopped changing");
+  }
 }
 
 void App::Unmap() const {
@@ -345,10 +371,14 @@ void App::Minimise() const {
     XUnmapWindow(D(), window_);
     XSync(D(), False);
   }
-  Settled([this] {
-    const std::vector<long> state = CardinalProperty(window_, "WM_STATE");
-    return !state.empty() && state[0] == IconicState && !Viewable();
-  });
+  Settled([this] { return Minimised(); });
+}
+
+bool App::Minimised() const {
+  const std::vector<long> state = CardinalProperty(window_, "WM_STATE");
+  return !state.empty() && state[0] == IconicState &&
+         (!Viewable() ||
+          HasAtom(CardinalProperty(window_, "_NET_WM_STATE"), "_NET_WM_STATE_HIDDEN"));
 }
 
 void App::Restore() const {

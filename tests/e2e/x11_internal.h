@@ -24,6 +24,7 @@ void ReadProperty(Display* display, Window window, const char* name,
                   const std::function<void(int, const unsigned char*, unsigned long)>& use);
 std::vector<long> Cardinals(Display* display, Window window, const char* name);
 Window ParentOf(Display* display, Window window);
+long ServerTime();  // the server's clock now: the time of a property change it reports
 
 // Sends a client message of `type` about `window`, with five 32-bit items, to `destination`:
 // with NoEventMask to the client that made it, else to those that select `mask` on it.

@@ -1,4 +1,5 @@
 // Window properties, requests to the window manager, and the keyboard focus.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -107,15 +108,30 @@ bool HasInputFocus(XWindow window) {
   return focus == window;
 }
 
+long internal::ServerTime() {
+  Display* display = D();
+  const Window probe =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(display, probe, PropertyChangeMask);
+  XChangeProperty(display, probe, XInternAtom(display, "HUEPLATE_TEST_CLOCK", False), XA_STRING, 8,
+                  PropModeReplace, nullptr, 0);
+  XEvent event{};
+  XWindowEvent(display, probe, PropertyChangeMask, &event);
+  XDestroyWindow(display, probe);
+  return static_cast<long>(event.xproperty.time);
+}
+
 // A window manager is asked, as a taskbar asks it; without one the harness does what a window
 // manager does: it sets the focus and, to a window that takes part in it (ICCCM's
 // WM_TAKE_FOCUS), also says so. Wine needs the latter: once it has seen its window lose the
 // focus to another program, a bare focus change does not make the window active again, and the
 // keys typed next reach no control. Either way the keyboard focus is in the window when this
 // returns.
+// The request carries the server's time, as a taskbar's does: mutter takes one stamped
+// CurrentTime for a buggy client's and may leave the keyboard where it was.
 void ActivateWindow(XWindow window) {
   if (HasWindowManager()) {
-    AskWindowManager(window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0, 0, 0});  // 2: a pager
+    AskWindowManager(window, "_NET_ACTIVE_WINDOW", {2, ServerTime(), 0, 0, 0});  // 2: a pager
   } else {
     XSetInputFocus(D(), window, RevertToParent, CurrentTime);
     if (HasAtom(CardinalProperty(window, "WM_PROTOCOLS"), "WM_TAKE_FOCUS")) {

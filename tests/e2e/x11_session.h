@@ -87,6 +87,7 @@ class Shot {
   Shot(int x, int y, int width, int height);
   Rgb At(int x, int y) const;                // screen coordinates
   void Save(const std::string& name) const;  // as PPM into the shots folder
+  bool operator==(const Shot&) const = default;
 
  private:
   int x_, y_, width_, height_;
@@ -141,6 +142,11 @@ class App {
   void Unmap() const;
   void Map() const;
   bool Viewable() const;
+  // Iconic and off the screen: unmapped, or (by a compositing window manager, which keeps a
+  // minimised window mapped) hidden.
+  bool Minimised() const;
+  // Returns once the window's place on the screen has stopped changing.
+  void WaitForStillPicture() const;
   // Minimises and restores the window: through the window manager, or as one would.
   void Minimise() const;
   void Restore() const;
