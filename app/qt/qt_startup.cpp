@@ -1,6 +1,7 @@
 #include "app/qt/qt_startup.h"
 
 #include "app/qt/bus_probe.h"
+#include "app/qt/platform_choice.h"
 #include "app/qt/qt_drag_guard.h"
 #include "app/qt/qt_selection_guard.h"
 #include "app/qt/qt_stamp_guard.h"
@@ -234,6 +235,7 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
   if (WaylandAskedForButMissing()) {
     NoDisplay();
   }
+  PreferDecoratedPlatform();
   AvoidSilentBuses();
   const QtMessageHandler previous =
       WarningsAreFatal() ? nullptr : qInstallMessageHandler(HoldMessage);

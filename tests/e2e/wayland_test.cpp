@@ -145,6 +145,17 @@ TEST_F(WaylandTest, CopiesExactlyTheCodeByClickAndByKey) {
       << "after the c key";
 }
 
+// Weston draws no window decorations: Qt would draw its own, which offer maximise to a window
+// of fixed size (and Weston, maximising it, drops the program). With an X server on the desktop
+// too, the window goes there, where the desktop's frame offers no maximise.
+TEST_F(WaylandTest, WhereTheCompositorDrawsNoFrameTheWindowGoesToTheDesktopsXServer) {
+  program_.reset();
+  const App app("env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR='" + runtime_ + "' WAYLAND_DISPLAY='" +
+                socket_ + "' " + Target().command);
+  EXPECT_EQ(app.Size(), kWindowSize);
+  EXPECT_TRUE(ShowsFirstPicture(app));
+}
+
 // A desktop finds the window's icon by its app id, which must be the desktop entry's name
 // (hueplate.desktop, as installed) whatever the program's file is called.
 TEST_F(WaylandTest, ItsAppIdIsItsDesktopEntryWhateverItsFileIsCalled) {

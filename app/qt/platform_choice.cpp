@@ -1,0 +1,98 @@
+#include "app/qt/platform_choice.h"
+
+#include <poll.h>
+#include <wayland-client.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace tk::qt {
+namespace {
+
+// The compositor offers to draw decorations through this global.
+constexpr std::string_view kDecorationManager = "zxdg_decoration_manager_v1";
+
+struct Answer {
+  bool decorates = false;
+  bool done = false;
+};
+
+void OnGlobal(void* data, wl_registry* /*registry*/, uint32_t /*name*/, const char* interface,
+              uint32_t /*version*/) {
+  if (kDecorationManager == interface) {
+    static_cast<Answer*>(data)->decorates = true;
+  }
+}
+
+void OnGlobalRemove(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}
+
+void OnDone(void* data, wl_callback* /*callback*/, uint32_t /*serial*/) {
+  static_cast<Answer*>(data)->done = true;
+}
+
+const wl_registry_listener kRegistryListener{OnGlobal, OnGlobalRemove};
+const wl_callback_listener kDoneListener{OnDone};
+
+// Reads the compositor's events until `answer` is complete or the deadline passes: a
+// compositor that accepts and then says nothing must not hold the program up.
+bool ReadUntilDone(wl_display* display, Answer& answer, std::chrono::milliseconds within) {
+  const auto end = std::chrono::steady_clock::now() + within;
+  while (!answer.done) {
+    while (wl_display_prepare_read(display) != 0) {
+      wl_display_dispatch_pending(display);
+    }
+    wl_display_flush(display);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    pollfd fd{wl_display_get_fd(display), POLLIN, 0};
+    if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
+      wl_display_cancel_read(display);
+      return false;
+    }
+    if (wl_display_read_events(display) != 0 || wl_display_dispatch_pending(display) < 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+Decorations WaylandDecorations(std::chrono::milliseconds within) {
+  wl_display* display = wl_display_connect(nullptr);
+  if (display == nullptr) {
+    return Decorations::kUnknown;
+  }
+  Answer answer;
+  wl_registry* registry = wl_display_get_registry(display);
+  wl_registry_add_listener(registry, &kRegistryListener, &answer);
+  wl_callback* done = wl_display_sync(display);
+  wl_callback_add_listener(done, &kDoneListener, &answer);
+  const bool answered = ReadUntilDone(display, answer, within);
+  wl_callback_destroy(done);
+  wl_registry_destroy(registry);
+  wl_display_disconnect(display);
+  if (!answered) {
+    return Decorations::kUnknown;
+  }
+  return answer.decorates ? Decorations::kByCompositor : Decorations::kByToolkit;
+}
+
+void PreferDecoratedPlatform() {
+  // A socket handed over (WAYLAND_SOCKET) can be connected to only once: it is the toolkit's.
+  if (Set("QT_QPA_PLATFORM") || !Set("DISPLAY") || !Set("WAYLAND_DISPLAY") ||
+      Set("WAYLAND_SOCKET")) {
+    return;
+  }
+  if (WaylandDecorations(std::chrono::milliseconds(500)) == Decorations::kByToolkit) {
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  }
+}
+
+}  // namespace tk::qt
