@@ -3,8 +3,8 @@
 #include <poll.h>
 #include <wayland-client.h>
 
+#include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 namespace tk::qt {
@@ -40,7 +40,9 @@ bool ReadUntilDone(wl_display* display, Answer& answer, std::chrono::millisecond
   const auto end = std::chrono::steady_clock::now() + within;
   while (!answer.done) {
     while (wl_display_prepare_read(display) != 0) {
-      wl_display_dispatch_pending(display);
+      if (wl_display_dispatch_pending(display) < 0) {  // the compositor broke the protocol
+        return false;
+      }
     }
     wl_display_flush(display);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -57,17 +59,17 @@ bool ReadUntilDone(wl_display* display, Answer& answer, std::chrono::millisecond
   return true;
 }
 
-bool Set(const char* name) {
-  const char* value = std::getenv(name);
+bool NonEmpty(const char* variable) {
+  const char* value = std::getenv(variable);
   return value != nullptr && *value != '\0';
 }
 
-}  // namespace
-
-Decorations WaylandDecorations(std::chrono::milliseconds within) {
+// Whether the compositor the environment names leaves the decorations to its clients; false
+// without a compositor, or an answer within the deadline.
+bool LeavesDecorationsToClients(std::chrono::milliseconds within) {
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) {
-    return Decorations::kUnknown;
+    return false;
   }
   Answer answer;
   wl_registry* registry = wl_display_get_registry(display);
@@ -78,19 +80,18 @@ Decorations WaylandDecorations(std::chrono::milliseconds within) {
   wl_callback_destroy(done);
   wl_registry_destroy(registry);
   wl_display_disconnect(display);
-  if (!answered) {
-    return Decorations::kUnknown;
-  }
-  return answer.decorates ? Decorations::kByCompositor : Decorations::kByToolkit;
+  return answered && !answer.decorates;
 }
+
+}  // namespace
 
 void PreferDecoratedPlatform() {
   // A socket handed over (WAYLAND_SOCKET) can be connected to only once: it is the toolkit's.
-  if (Set("QT_QPA_PLATFORM") || !Set("DISPLAY") || !Set("WAYLAND_DISPLAY") ||
-      Set("WAYLAND_SOCKET")) {
+  if (NonEmpty("QT_QPA_PLATFORM") || !NonEmpty("DISPLAY") || !NonEmpty("WAYLAND_DISPLAY") ||
+      NonEmpty("WAYLAND_SOCKET")) {
     return;
   }
-  if (WaylandDecorations(std::chrono::milliseconds(500)) == Decorations::kByToolkit) {
+  if (LeavesDecorationsToClients(std::chrono::milliseconds(500))) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
   }
 }

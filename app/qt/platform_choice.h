@@ -5,17 +5,10 @@
 // what a fixed window has: minimise and close.
 #pragma once
 
-#include <chrono>
-
 namespace tk::qt {
 
-// Whether the Wayland compositor named by the environment draws its windows' decorations, as
-// its answer within the deadline says; unknown without a compositor or an answer.
-enum class Decorations { kByCompositor, kByToolkit, kUnknown };
-Decorations WaylandDecorations(std::chrono::milliseconds within);
-
-// Chooses X for the toolkit when the compositor draws no decorations and an X server is there;
-// a platform the user named (QT_QPA_PLATFORM) is kept.
+// Chooses X for the toolkit when the Wayland compositor says, within a deadline, that it draws
+// no decorations and an X server is there; a platform the user named (QT_QPA_PLATFORM) is kept.
 void PreferDecoratedPlatform();
 
 }  // namespace tk::qt

@@ -315,15 +315,10 @@ void QtWindow::Start(EventSink& sink) {
   });
   // A compositing window manager keeps a minimised window mapped and shows it again without
   // an expose: coming back from a minimise counts as being shown again all the same.
-  QObject::connect(form_->windowHandle(), &QWindow::windowStateChanged, this,
-                   [this](Qt::WindowState state) {
-                     if (state == Qt::WindowMinimized) {
-                       exposed_ = false;
-                     } else if (!exposed_ && form_->windowHandle()->isExposed()) {
-                       exposed_ = true;
-                       Redraw();
-                     }
-                   });
+  QObject::connect(
+      form_->windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        SeenExposed(state != Qt::WindowMinimized && form_->windowHandle()->isExposed());
+      });
   focus_watch_ =
       QObject::connect(qApp, &QApplication::focusChanged, this, [this] { ShowFocusCue(); });
   RefuseUndrawableScale(form_->devicePixelRatioF(), form_->width(), form_->height());
@@ -355,15 +350,19 @@ void QtWindow::Redraw() {
   DrawWindowAnew(surfaces, *relay_.sink);
 }
 
+// Shown again after being off the screen, the window is drawn anew.
+void QtWindow::SeenExposed(bool exposed) {
+  if (exposed && !exposed_) {
+    exposed_ = true;
+    Redraw();
+  }
+  exposed_ = exposed;
+}
+
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == form_->windowHandle()) {
     if (event->type() == QEvent::Expose) {
-      const bool exposed = form_->windowHandle()->isExposed();
-      if (exposed && !exposed_) {
-        exposed_ = true;
-        Redraw();
-      }
-      exposed_ = exposed;
+      SeenExposed(form_->windowHandle()->isExposed());
     } else if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (cues_.KeyPressed(KeyOf(*key))) {

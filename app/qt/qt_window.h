@@ -52,6 +52,7 @@ class QtWindow final : public QObject, public Window {
   void PlaceCaptioned(QWidget* widget, const ControlDesign& c, const QFont& font);
   void SetTabOrder(const WindowDesign& design);
   void Redraw();
+  void SeenExposed(bool exposed);
   bool PreviewKey(class QKeyEvent* event);
   bool ClickByKey(const class QKeyEvent* event);
   bool ChooseByArrow(const class QKeyEvent* event);

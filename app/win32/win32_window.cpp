@@ -486,9 +486,11 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DPICHANGED:
       OnDpiChanged(wparam);
       return 0;
-    case WM_GETMINMAXINFO:
+    case WM_GETMINMAXINFO:  // the system's, with the limits to fill in
       DefWindowProcW(hwnd_, message, wparam, lparam);
-      KeepFixedSize(*reinterpret_cast<MINMAXINFO*>(lparam));
+      if (lparam != 0) {
+        KeepFixedSize(*reinterpret_cast<MINMAXINFO*>(lparam));
+      }
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);

@@ -47,13 +47,18 @@ TEST_F(WindowManagerTest, OffersNoMaximiseAndNoResize) {
   EXPECT_FALSE(HasAtom(actions, "_NET_WM_ACTION_MAXIMIZE_VERT"));
 }
 
-TEST_F(WindowManagerTest, MaximiseAndResizeRequestsLeaveItsSize) {
-  AskWindowManager(app_.window(), "_NET_WM_STATE",
+// Asks the window manager, as a pager does, to maximise the window and to make it this size.
+void AskToMaximiseAndResize(const App& app, long width, long height) {
+  AskWindowManager(app.window(), "_NET_WM_STATE",
                    {1, AtomNamed("_NET_WM_STATE_MAXIMIZED_VERT"),
                     AtomNamed("_NET_WM_STATE_MAXIMIZED_HORZ"), 2, 0});
   // _NET_MOVERESIZE_WINDOW from a pager (source 2): width and height given (bits 10 and 11).
-  AskWindowManager(app_.window(), "_NET_MOVERESIZE_WINDOW",
-                   {(2L << 12) | (1L << 10) | (1L << 11), 0, 0, 500, 400});
+  AskWindowManager(app.window(), "_NET_MOVERESIZE_WINDOW",
+                   {(2L << 12) | (1L << 10) | (1L << 11), 0, 0, width, height});
+}
+
+TEST_F(WindowManagerTest, MaximiseAndResizeRequestsLeaveItsSize) {
+  AskToMaximiseAndResize(app_, 500, 400);
   XServer::Get().WaitForWindowManager();  // it has answered, or turned down, both
   EXPECT_EQ(app_.Size(), kWindowSize);
   const std::vector<long> state = CardinalProperty(app_.window(), "_NET_WM_STATE");
@@ -65,11 +70,7 @@ TEST_F(WindowManagerTest, MaximiseAndResizeRequestsLeaveItsSize) {
 // Requests the window manager turns down for a fixed window leave nothing behind that a
 // minimise and restore would bring back: the window comes back at its own size.
 TEST_F(WindowManagerTest, RefusedResizesDoNotComeBackWithARestore) {
-  AskWindowManager(app_.window(), "_NET_WM_STATE",
-                   {1, AtomNamed("_NET_WM_STATE_MAXIMIZED_VERT"),
-                    AtomNamed("_NET_WM_STATE_MAXIMIZED_HORZ"), 2, 0});
-  AskWindowManager(app_.window(), "_NET_MOVERESIZE_WINDOW",
-                   {(2L << 12) | (1L << 10) | (1L << 11), 0, 0, 400, 400});
+  AskToMaximiseAndResize(app_, 400, 400);
   XResizeWindow(XServer::Get().display(), app_.window(), 400, 400);  // as another client may
   XSync(XServer::Get().display(), False);
   XServer::Get().WaitForWindowManager();
