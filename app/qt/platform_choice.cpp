@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <wayland-client.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -83,6 +84,14 @@ bool LeavesDecorationsToClients(std::chrono::milliseconds within) {
   return answered && !answer.decorates;
 }
 
+// A DISPLAY left over from another session names no server: Wayland it stays, then.
+bool XServerAnswers() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool answers = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return answers;
+}
+
 }  // namespace
 
 void PreferDecoratedPlatform() {
@@ -91,7 +100,7 @@ void PreferDecoratedPlatform() {
       NonEmpty("WAYLAND_SOCKET")) {
     return;
   }
-  if (LeavesDecorationsToClients(std::chrono::milliseconds(500))) {
+  if (LeavesDecorationsToClients(std::chrono::milliseconds(500)) && XServerAnswers()) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
   }
 }

@@ -156,6 +156,18 @@ TEST_F(WaylandTest, WhereTheCompositorDrawsNoFrameTheWindowGoesToTheDesktopsXSer
   EXPECT_TRUE(ShowsFirstPicture(app));
 }
 
+// A DISPLAY that names no X server (one left from another session) does not take the window
+// away from Wayland.
+TEST_F(WaylandTest, ADisplayWithNoServerLeavesTheWindowOnWayland) {
+  program_.reset();
+  ASSERT_TRUE(WaitUntil([&] { return !Locate(); })) << "the first window did not go";
+  program_.emplace(
+      Target().command + " >/dev/null 2>&1",
+      std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=" + socket_,
+                               "QT_QPA_PLATFORM=", "DISPLAY=:4095"});
+  EXPECT_TRUE(WaitUntil([&] { return Locate(); })) << "the window did not show on Wayland";
+}
+
 // A desktop finds the window's icon by its app id, which must be the desktop entry's name
 // (hueplate.desktop, as installed) whatever the program's file is called.
 TEST_F(WaylandTest, ItsAppIdIsItsDesktopEntryWhateverItsFileIsCalled) {
