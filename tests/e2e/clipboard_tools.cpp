@@ -54,6 +54,11 @@ std::optional<std::string> Shell(const std::string& command) {
   return output;
 }
 
+bool IsProtocolTarget(const std::string& target) {
+  return target == "TARGETS" || target == "MULTIPLE" || target == "TIMESTAMP" ||
+         target == "SAVE_TARGETS" || target == "DELETE";
+}
+
 std::optional<std::string> ReadSelection(const std::string& target, const std::string& selection) {
   return Shell("timeout 5 xclip -selection " + Quoted(selection) + " -o -t " + Quoted(target) +
                " 2>/dev/null");

@@ -26,6 +26,8 @@ std::optional<std::string> ReadSelection(const std::string& target,
 // copy is two: the clear and the text), and refuses a request that reaches the window it has
 // just given up. What a read returns is never retried: only a refusal.
 std::optional<std::string> ReadSelectionSettled(const std::string& target);
+// Whether a target is the selection protocol's own (TARGETS, MULTIPLE, ...), not a format.
+bool IsProtocolTarget(const std::string& target);
 // The targets on offer on the clipboard, read as ReadSelectionSettled does.
 std::vector<std::string> ClipboardTargets();
 

@@ -18,11 +18,6 @@ namespace {
 
 std::string Code(int swatch) { return {static_cast<char>(swatch + 1)}; }
 
-bool IsProtocolTarget(const std::string& target) {
-  return target == "TARGETS" || target == "MULTIPLE" || target == "TIMESTAMP" ||
-         target == "SAVE_TARGETS" || target == "DELETE";
-}
-
 // Every text format on offer holds exactly `code`; the usual ones are all there.
 void ExpectOnlyCodeOnClipboard(const std::string& code) {
   const std::vector<std::string> targets = ClipboardTargets();

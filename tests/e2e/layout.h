@@ -5,6 +5,7 @@
 
 #include <array>
 #include <concepts>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -108,6 +109,24 @@ inline void ClickSwatch(const OnScreen auto& window, int index, int button = 1) 
 inline void ClickClip(const OnScreen auto& window, int x = kClipWidth / 2,
                       int y = kClipHeight / 2) {
   window.Click(kClipX + x, kClipY + y, 1);
+}
+
+// Where a window that the test cannot ask for its place shows its client area on the screen:
+// found by its first three swatches, the first with its mark. Nothing while none shows.
+inline std::optional<std::pair<int, int>> FindChartOnScreen(int width = 1024, int height = 768) {
+  const Shot shot(0, 0, width, height);
+  const Rgb first = FromColorValue(kPalettes[0][0]);
+  const Rgb third = FromColorValue(kPalettes[0][2]);
+  for (int y = 1; y + 100 < height; ++y) {
+    for (int x = 1; x + 30 < width; ++x) {
+      if (shot.At(x, y) == first && shot.At(x + 8, y + 8) == Inverse(first) &&
+          shot.At(x, y + 32) == first && shot.At(x, y + 64) == third &&
+          shot.At(x - 1, y) != first && shot.At(x, y - 1) != first) {
+        return std::pair{x - SwatchX(0), y - SwatchY(0, 0)};
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace e2e

@@ -6,7 +6,7 @@
 //             [--hueplate-paste-box="COMMAND LINE"] [--hueplate-window-manager="COMMAND LINE"]
 //             [--hueplate-msaa-client="COMMAND LINE"] [--hueplate-startup-fault="COMMAND LINE"]
 //             [--hueplate-post-message="COMMAND LINE"] [--hueplate-wine-end="COMMAND LINE"]
-//             [--hueplate-sanitized]
+//             [--hueplate-desktop=NAME] [--hueplate-sanitized]
 //             [GoogleTest flags]
 //
 // Without --hueplate-command the HUEPLATE_COMMAND environment variable names the program.
@@ -35,6 +35,7 @@ constexpr CommandOption kCommandOptions[] = {
     {"--hueplate-post-message=", &e2e::TargetProgram::post_message},
     {"--hueplate-window-manager=", &e2e::TargetProgram::window_manager},
     {"--hueplate-wine-end=", &e2e::TargetProgram::wine_end},
+    {"--hueplate-desktop=", &e2e::TargetProgram::desktop},
 };
 
 // A test whose X server ended under it says so, with the server's last words.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/e2e/clipboard_tools.h"
@@ -58,23 +59,13 @@ class WaylandTest : public ::testing::Test {
     Shell("rm -rf '" + runtime_ + "'");
   }
 
-  // Finds the client area by its first three swatches, as the compositor placed it.
+  // Finds the client area, as the compositor placed it.
   bool Locate() {
-    const Shot shot(0, 0, kScreenWidth, kScreenHeight);
-    const Rgb first = FromColorValue(kPalettes[0][0]);
-    const Rgb third = FromColorValue(kPalettes[0][2]);
-    for (int y = 0; y + 100 < kScreenHeight; ++y) {
-      for (int x = 0; x + 30 < kScreenWidth; ++x) {
-        if (shot.At(x, y) == first && shot.At(x + 8, y + 8) == Inverse(first) &&
-            shot.At(x, y + 32) == first && shot.At(x, y + 64) == third &&
-            shot.At(x - 1, y) != first && shot.At(x, y - 1) != first) {
-          left_ = x - 10;
-          top_ = y - 10;
-          return true;
-        }
-      }
+    const std::optional<std::pair<int, int>> found = FindChartOnScreen(kScreenWidth, kScreenHeight);
+    if (found) {
+      std::tie(left_, top_) = *found;
     }
-    return false;
+    return found.has_value();
   }
   // The program's window where the compositor put it. The pointer comes in from outside
   // Weston's window for every click: Weston follows the pointer only once it has seen it enter,

@@ -37,14 +37,11 @@ std::string Command() {
   return command;
 }
 
-// A window manager may grab the press (to focus and raise the window) and hold the pointer
-// until it lets the press go on: nothing more is sent until then, or the next motion would
-// be reported with this press's release.
 void ScreenPress(int x, int y, int button) {
   ScreenMove(x, y);
   XTestFakeButtonEvent(D(), static_cast<unsigned>(button), True, CurrentTime);
   XSync(D(), False);
-  XServer::Get().WaitForWindowManager();
+  XServer::Get().WaitForPressToGoOn();
 }
 
 void ScreenRelease(int button) {
@@ -59,12 +56,12 @@ Window FindTitled(Window parent_window, const std::string& title, int depth) {
   Window* children = nullptr;
   unsigned count = 0;
   Window found = 0;
-  if (XQueryTree(D(), parent_window, &root, &parent, &children, &count) == 0) {
+  if (XQueryTree(C(), parent_window, &root, &parent, &children, &count) == 0) {
     return 0;
   }
   for (unsigned i = 0; i < count && found == 0; ++i) {
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(D(), children[i], &attributes) == 0 ||
+    if (XGetWindowAttributes(C(), children[i], &attributes) == 0 ||
         attributes.map_state != IsViewable) {
       continue;
     }
@@ -88,12 +85,12 @@ void DescribeTree(Window parent_window, int depth, std::string& text) {
   Window parent = 0;
   Window* children = nullptr;
   unsigned count = 0;
-  if (XQueryTree(D(), parent_window, &root, &parent, &children, &count) == 0) {
+  if (XQueryTree(C(), parent_window, &root, &parent, &children, &count) == 0) {
     return;
   }
   for (unsigned i = 0; i < count; ++i) {
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(D(), children[i], &attributes) == 0) {
+    if (XGetWindowAttributes(C(), children[i], &attributes) == 0) {
       continue;
     }
     const std::string name = TextProperty(children[i], "WM_NAME");
@@ -117,7 +114,7 @@ void DescribeTree(Window parent_window, int depth, std::string& text) {
 // A child of the root, or under a window manager one inside its frame (a frame may nest the
 // client a level or two deeper).
 XWindow FindViewableWindow(const std::string& title) {
-  return FindTitled(DefaultRootWindow(D()), title, 3);
+  return FindTitled(DefaultRootWindow(C()), title, 3);
 }
 
 long ResidentKilobytesOf(pid_t pid) {
@@ -148,7 +145,7 @@ std::string App::WhatBecameOfIt() {
     text = "the program still runs";
   }
   std::string windows;
-  DescribeTree(DefaultRootWindow(D()), 2, windows);
+  DescribeTree(DefaultRootWindow(C()), 2, windows);
   return text +
          (windows.empty() ? ", no named window on the screen" : "; the screen has:\n" + windows);
 }
@@ -157,7 +154,7 @@ std::string App::WhatBecameOfIt() {
 // after the window first shows.
 void App::Locate() const {
   Window child = 0;
-  XTranslateCoordinates(D(), window_, DefaultRootWindow(D()), 0, 0, &left_, &top_, &child);
+  XTranslateCoordinates(C(), window_, DefaultRootWindow(C()), 0, 0, &left_, &top_, &child);
 }
 
 // A test ends the Linux build as a user does, by closing its window, so that what it does
@@ -215,7 +212,7 @@ void App::Focus() const {
 // _NET_WM_PING: the program answers it (to the root window) from its event handling, in order,
 // so once the answer is back it has handled every event before it, the focus change included.
 void App::Ping() const {
-  Display* watcher = XOpenDisplay(XServer::Get().name().c_str());
+  Display* watcher = XOpenDisplay(DisplayString(C()));
   if (watcher == nullptr) {
     return;
   }
@@ -288,7 +285,7 @@ void App::Type(const std::string& text) const {
 
 std::pair<int, int> App::Size() const {
   XWindowAttributes attributes{};
-  XGetWindowAttributes(D(), window_, &attributes);
+  XGetWindowAttributes(C(), window_, &attributes);
   return {attributes.width, attributes.height};
 }
 
@@ -308,8 +305,8 @@ void App::Settled(const std::function<bool()>& shown) const {
 // screen at its place is read once it has stayed the same over a few of the compositor's
 // frames.
 void App::WaitForStillPicture() const {
-  const std::string manager = "_NET_WM_CM_S" + std::to_string(DefaultScreen(D()));
-  if (XGetSelectionOwner(D(), XInternAtom(D(), manager.c_str(), False)) == 0) {
+  const std::string manager = "_NET_WM_CM_S" + std::to_string(DefaultScreen(C()));
+  if (XGetSelectionOwner(C(), XInternAtom(C(), manager.c_str(), False)) == 0) {
     return;
   }
   std::optional<Shot> last;
@@ -328,20 +325,20 @@ void App::WaitForStillPicture() const {
 }
 
 void App::Unmap() const {
-  XUnmapWindow(D(), window_);
-  XSync(D(), False);
+  XUnmapWindow(C(), window_);
+  XSync(C(), False);
   Settled([this] { return !Viewable(); });
 }
 
 void App::Map() const {
-  XMapWindow(D(), window_);
-  XSync(D(), False);
+  XMapWindow(C(), window_);
+  XSync(C(), False);
   Settled([this] { return Viewable(); });
 }
 
 bool App::Viewable() const {
   XWindowAttributes attributes{};
-  return XGetWindowAttributes(D(), window_, &attributes) != 0 && attributes.map_state == IsViewable;
+  return XGetWindowAttributes(C(), window_, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
 long App::ResidentKilobytes() const { return ResidentKilobytesOf(pid_); }
@@ -354,9 +351,9 @@ void App::Signal(int signal) const {
 
 namespace {
 void SetWmState(Window window, long state) {
-  const Atom wm_state = XInternAtom(D(), "WM_STATE", False);
+  const Atom wm_state = XInternAtom(C(), "WM_STATE", False);
   const std::array<long, 2> value{state, 0};  // the state, and no icon window
-  XChangeProperty(D(), window, wm_state, wm_state, 32, PropModeReplace,
+  XChangeProperty(C(), window, wm_state, wm_state, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(value.data()), 2);
 }
 }  // namespace
@@ -368,8 +365,8 @@ void App::Minimise() const {
     AskWindowManager(window_, "WM_CHANGE_STATE", {IconicState, 0, 0, 0, 0});
   } else {
     SetWmState(window_, IconicState);
-    XUnmapWindow(D(), window_);
-    XSync(D(), False);
+    XUnmapWindow(C(), window_);
+    XSync(C(), False);
   }
   Settled([this] { return Minimised(); });
 }
@@ -385,17 +382,17 @@ void App::Restore() const {
   if (HasWindowManager()) {
     ActivateWindow(window_);
   } else {
-    XMapWindow(D(), window_);
+    XMapWindow(C(), window_);
     SetWmState(window_, NormalState);
-    XSync(D(), False);
+    XSync(C(), False);
   }
   Settled([this] { return Viewable(); });
 }
 
 void App::Close() const {
-  SendClientMessage(D(), window_, NoEventMask, window_, "WM_PROTOCOLS",
+  SendClientMessage(C(), window_, NoEventMask, window_, "WM_PROTOCOLS",
                     {AtomNamed("WM_DELETE_WINDOW"), CurrentTime, 0, 0, 0});
-  XSync(D(), False);
+  XSync(C(), False);
 }
 
 bool App::Running() {

@@ -13,7 +13,10 @@
 
 namespace e2e::internal {
 
-Display* D();  // this test process's connection to its X server
+Display* D();  // this test process's connection to its X server: the screen and the input
+// The X server the programs' windows are on, for what the tests read of them and ask of their
+// window manager: the same server, or a Wayland desktop's Xwayland (see UseClientDisplay).
+Display* C();
 
 // Starts a shell command line in its own process group, with extra environment ("NAME=value";
 // "NAME=" removes NAME); Reap kills the group and waits for it.

@@ -71,12 +71,12 @@ void SendClientMessage(Display* display, Window destination, long mask, Window w
 }  // namespace internal
 
 std::vector<long> CardinalProperty(XWindow window, const char* name) {
-  return Cardinals(D(), window, name);
+  return Cardinals(C(), window, name);
 }
 
 std::string TextProperty(XWindow window, const char* name) {
   std::string text;
-  ReadProperty(D(), window, name, [&](int format, const unsigned char* data, unsigned long count) {
+  ReadProperty(C(), window, name, [&](int format, const unsigned char* data, unsigned long count) {
     if (format == 8) {
       text.assign(reinterpret_cast<const char*>(data), count);
     }
@@ -85,12 +85,12 @@ std::string TextProperty(XWindow window, const char* name) {
 }
 
 void AskWindowManager(XWindow window, const char* message, const std::array<long, 5>& data) {
-  SendClientMessage(D(), DefaultRootWindow(D()), SubstructureRedirectMask | SubstructureNotifyMask,
+  SendClientMessage(C(), DefaultRootWindow(C()), SubstructureRedirectMask | SubstructureNotifyMask,
                     window, message, data);
-  XSync(D(), False);
+  XSync(C(), False);
 }
 
-long AtomNamed(const char* name) { return static_cast<long>(XInternAtom(D(), name, False)); }
+long AtomNamed(const char* name) { return static_cast<long>(XInternAtom(C(), name, False)); }
 
 bool HasAtom(const std::vector<long>& atoms, const char* name) {
   return std::find(atoms.begin(), atoms.end(), AtomNamed(name)) != atoms.end();
@@ -99,17 +99,17 @@ bool HasAtom(const std::vector<long>& atoms, const char* name) {
 bool HasInputFocus(XWindow window) {
   Window focus = 0;
   int revert = 0;
-  XGetInputFocus(D(), &focus, &revert);
-  const Window root = DefaultRootWindow(D());
+  XGetInputFocus(C(), &focus, &revert);
+  const Window root = DefaultRootWindow(C());
   while (focus != 0 && focus != PointerRoot && focus != window) {
-    const Window parent = ParentOf(D(), focus);
+    const Window parent = ParentOf(C(), focus);
     focus = parent == root ? 0 : parent;
   }
   return focus == window;
 }
 
 long internal::ServerTime() {
-  Display* display = D();
+  Display* display = C();
   const Window probe =
       XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   XSelectInput(display, probe, PropertyChangeMask);
@@ -133,12 +133,12 @@ void ActivateWindow(XWindow window) {
   if (HasWindowManager()) {
     AskWindowManager(window, "_NET_ACTIVE_WINDOW", {2, ServerTime(), 0, 0, 0});  // 2: a pager
   } else {
-    XSetInputFocus(D(), window, RevertToParent, CurrentTime);
+    XSetInputFocus(C(), window, RevertToParent, CurrentTime);
     if (HasAtom(CardinalProperty(window, "WM_PROTOCOLS"), "WM_TAKE_FOCUS")) {
-      SendClientMessage(D(), window, NoEventMask, window, "WM_PROTOCOLS",
+      SendClientMessage(C(), window, NoEventMask, window, "WM_PROTOCOLS",
                         {AtomNamed("WM_TAKE_FOCUS"), CurrentTime, 0, 0, 0});
     }
-    XSync(D(), False);
+    XSync(C(), False);
   }
   if (!WaitUntil([&] { return HasInputFocus(window); })) {
     throw std::runtime_error("the window did not get the keyboard focus");

@@ -34,6 +34,12 @@ namespace internal {
 
 Display* D() { return XServer::Get().display(); }
 
+namespace {
+Display* client_display = nullptr;  // another X server's, when the programs are there
+}  // namespace
+
+Display* C() { return client_display != nullptr ? client_display : D(); }
+
 pid_t Spawn(const std::string& command, const std::vector<std::string>& environment) {
   const pid_t pid = fork();
   if (pid == 0) {
@@ -69,7 +75,24 @@ TargetProgram& Target() {
   return target;
 }
 
-bool HasWindowManager() { return !Target().window_manager.empty(); }
+// A Wayland desktop's Xwayland is always managed: the compositor is its window manager.
+bool HasWindowManager() {
+  return !Target().window_manager.empty() || internal::client_display != nullptr;
+}
+
+void UseClientDisplay(const std::string& display, const std::string& xauthority) {
+  XServer::Get();
+  setenv("DISPLAY", display.c_str(), 1);
+  if (xauthority.empty()) {
+    unsetenv("XAUTHORITY");
+  } else {
+    setenv("XAUTHORITY", xauthority.c_str(), 1);
+  }
+  internal::client_display = XOpenDisplay(display.c_str());
+  if (internal::client_display == nullptr) {
+    throw std::runtime_error("cannot open the desktop's X server " + display);
+  }
+}
 
 // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "(" + std::string.
 std::string ToString(const Rgb& c) {
@@ -220,12 +243,51 @@ void XServer::StartWindowManager() {
   if (!managed) {
     throw std::runtime_error("the window manager does not manage windows");
   }
+  answers_frame_requests_ = AskForFrameExtents(5000ms);
+}
+
+// Asks the window manager what frame a window never shown would get
+// (_NET_REQUEST_FRAME_EXTENTS): a question whose answer changes nothing on the screen. Whether it
+// answered within `deadline`.
+bool XServer::AskForFrameExtents(std::chrono::milliseconds deadline) {
+  if (asker_ == nullptr) {
+    asker_ = XOpenDisplay(name_.c_str());
+    if (asker_ == nullptr) {
+      throw std::runtime_error("cannot open " + name_);
+    }
+    unshown_ = XCreateSimpleWindow(asker_, DefaultRootWindow(asker_), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(asker_, unshown_, PropertyChangeMask);
+  }
+  const Atom extents = XInternAtom(asker_, "_NET_FRAME_EXTENTS", False);
+  SendClientMessage(asker_, DefaultRootWindow(asker_),
+                    SubstructureRedirectMask | SubstructureNotifyMask, unshown_,
+                    "_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0, 0});
+  XFlush(asker_);
+  return WaitUntil(
+      [&] {
+        XEvent event;
+        while (XCheckTypedWindowEvent(asker_, unshown_, PropertyNotify, &event) != 0) {
+          if (event.xproperty.atom == extents) {
+            return true;
+          }
+        }
+        return false;
+      },
+      deadline);
 }
 
 // The window manager handles what reaches it in order: once it has answered a request sent
-// now, it has handled every event before it, such as a button press it had grabbed.
+// now, it has handled every event before it, such as a button press it had grabbed. The
+// question about frames is asked where the manager answers it (KWin does not); else the harness
+// asks to change its own window's state.
 void XServer::WaitForWindowManager() {
   if (probe_ == 0) {
+    return;
+  }
+  if (answers_frame_requests_) {
+    if (!AskForFrameExtents(30000ms)) {
+      throw std::runtime_error("the window manager did not answer");
+    }
     return;
   }
   const bool skipping =
@@ -237,6 +299,34 @@ void XServer::WaitForWindowManager() {
                skipping;
       })) {
     throw std::runtime_error("the window manager did not answer");
+  }
+}
+
+// A window manager may grab a press (to focus and raise the window) and hold the pointer until
+// it lets the press go on: nothing more is sent until then, or the next motion would be reported
+// with this press's release. One that answers questions about frames has handled the press
+// once it answers one; KWin, asked to change a window's state while it lets a press go on to a
+// window it activates, takes the pointer from that window, which never sees the press: there
+// the harness waits while the pointer is frozen.
+void XServer::WaitForPressToGoOn() {
+  if (probe_ == 0) {
+    return;
+  }
+  if (answers_frame_requests_) {
+    WaitForWindowManager();
+    return;
+  }
+  const bool gone_on = WaitUntil([&] {
+    const int status = XGrabPointer(display_, DefaultRootWindow(display_), False, 0, GrabModeAsync,
+                                    GrabModeAsync, 0, 0, CurrentTime);
+    if (status == GrabSuccess) {
+      XUngrabPointer(display_, CurrentTime);
+    }
+    XSync(display_, False);
+    return status != GrabFrozen;
+  });
+  if (!gone_on) {
+    throw std::runtime_error("the window manager held a press");
   }
 }
 

@@ -42,10 +42,17 @@ struct TargetProgram {
   std::string startup_fault;   // the Windows build that cannot start, if any
   std::string post_message;    // the Windows helper that sends the window messages, if any
   std::string wine_end;        // ends the Windows processes of this test process, if any
+  std::string desktop;         // the desktop session the tests run in, if any
   bool sanitized = false;      // the program is a sanitized build (slower, checked at exit)
 };
 TargetProgram& Target();
 bool HasWindowManager();  // the tests run under a window manager
+
+// From now on the programs this test process starts, and the X clients it reads the clipboard
+// with, go to another X server (a Wayland desktop's Xwayland, named by `display` and
+// `xauthority`), whose root lies on this test's screen at the origin: pictures and input stay
+// on the test's X server, everything else is asked of that one and its window manager.
+void UseClientDisplay(const std::string& display, const std::string& xauthority);
 
 // Polls `condition` until it holds or the deadline passes. The default only bounds how long a
 // test may wait for what must come: it costs nothing when the condition holds early, and a
@@ -68,15 +75,21 @@ class XServer {
   const std::string& name() const { return name_; }
   // Returns once the window manager, if there is one, has handled every event so far.
   void WaitForWindowManager();
+  // Returns once a button press just made has gone on to where it goes.
+  void WaitForPressToGoOn();
   ~XServer();
 
  private:
   XServer();
   void StartWindowManager();
+  bool AskForFrameExtents(std::chrono::milliseconds deadline);
   pid_t pid_ = -1;
   std::string log_;  // what the server writes on its error output
   pid_t window_manager_ = -1;
-  unsigned long probe_ = 0;  // the harness's own window, under a window manager
+  unsigned long probe_ = 0;    // the harness's own window, under a window manager
+  XDisplay* asker_ = nullptr;  // asks the window manager about a window never shown, unshown_
+  unsigned long unshown_ = 0;
+  bool answers_frame_requests_ = false;
   std::string name_;
   XDisplay* display_ = nullptr;
 };

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# desktop-session.sh DESKTOP [DIR]: runs a desktop's shell on this X server ($DISPLAY) as its
+# login session would, with a session bus and a system bus of its own, their sockets in DIR.
+#   gnome-x11, kde-x11          the shell is this X server's window manager;
+#   gnome-wayland, kde-wayland  the shell is a Wayland compositor whose output is a window on
+#                               this X server (so that input to the X server reaches it), with
+#                               its Xwayland. Once both answer, DIR/session holds the lines
+#                               WAYLAND_DISPLAY=..., DISPLAY=... and XAUTHORITY=... for its clients.
+# DIR/ready appears once the desktop is as a person finds it after logging in: started, with
+# GNOME's overview (which it opens at the start) closed. It runs until it is killed with its
+# process group.
+set -euo pipefail
+desktop=$1
+dir=${2:-/tmp/hueplate-desktop-${HUEPLATE_TEST_SESSION:?}}
+mkdir -p "$dir"
+chmod 700 "$dir"
+exec >"$dir/log" 2>&1  # what the shells say, for a test that has to say why they failed
+
+# The buses: the shells ask the system bus for the login manager, locale and colour services,
+# and go on without them.
+bus() {
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$dir/$1" >/dev/null 2>&1 &
+  for _ in $(seq 100); do [[ -S $dir/$1 ]] && return; sleep 0.05; done
+  echo "the $1 bus did not start" >&2
+  exit 1
+}
+bus session-bus
+bus system-bus
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/session-bus"
+export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$dir/system-bus"
+export XDG_RUNTIME_DIR=$dir
+# Settings of this session only, none of the user's; no animations, as a person who wants a
+# quiet desktop sets them (GNOME still animates a window's mapping).
+export XDG_CONFIG_HOME=$dir/config GSETTINGS_BACKEND=keyfile
+mkdir -p "$XDG_CONFIG_HOME/glib-2.0/settings"
+printf '[org/gnome/desktop/interface]\nenable-animations=false\n' \
+  >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
+printf '[Compositing]\nAnimationSpeed=0\n' >"$XDG_CONFIG_HOME/kwinrc"
+
+# KWin's binaries carry a file capability that a container may refuse to grant; a copy without
+# it runs the same.
+kwin() {
+  local name=$1
+  shift
+  cp "$(command -v "$name")" "$dir/$name"
+  exec "$dir/$name" "$@"
+}
+
+# Writes what the Wayland session's clients need once its socket and its Xwayland are up.
+announce() {
+  local compositor=$1 socket=$2 xwayland=""
+  for _ in $(seq 600); do
+    xwayland=$(pgrep -P "$compositor" -x Xwayland || true)
+    [[ -S $dir/$socket && -n $xwayland ]] && break
+    sleep 0.05
+  done
+  [[ -n $xwayland ]] || { echo "no Xwayland came up" >&2; exit 1; }
+  local args display="" auth=""
+  mapfile -d '' args <"/proc/$xwayland/cmdline"
+  for i in "${!args[@]}"; do
+    [[ ${args[$i]} == :* ]] && display=${args[$i]}
+    [[ ${args[$i]} == -auth ]] && auth=${args[$((i + 1))]}
+  done
+  local number=${display#:}
+  for _ in $(seq 600); do [[ -S /tmp/.X11-unix/X$number ]] && break; sleep 0.05; done
+  printf 'WAYLAND_DISPLAY=%s\nDISPLAY=%s\nXAUTHORITY=%s\n' "$socket" "$display" "$auth" \
+    >"$dir/session.new"
+  mv "$dir/session.new" "$dir/session"
+}
+
+# GNOME Shell opens its overview once it has started; it is closed as Escape would.
+overview() {
+  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    --method org.freedesktop.DBus.Properties."$1" org.gnome.Shell OverviewActive "${@:2}" \
+    2>/dev/null
+}
+close_overview() {
+  for _ in $(seq 1200); do [[ $(overview Get) == "(<true>,)" ]] && break; sleep 0.05; done
+  for _ in $(seq 200); do
+    overview Set "<false>" >/dev/null
+    [[ $(overview Get) == "(<false>,)" ]] && return
+    sleep 0.05
+  done
+  echo "GNOME Shell's overview did not close" >&2
+  exit 1
+}
+# KWin takes the window manager's selection early; its bus name comes once it has started.
+kwin_started() {
+  for _ in $(seq 1200); do
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+      --method org.freedesktop.DBus.NameHasOwner org.kde.KWin 2>/dev/null | grep -q true && return
+    sleep 0.05
+  done
+  echo "KWin did not start" >&2
+  exit 1
+}
+
+case $desktop in
+  gnome-x11)
+    gnome-shell --x11 --replace &
+    close_overview
+    ;;
+  kde-x11)
+    (kwin kwin_x11 --replace) &
+    kwin_started
+    ;;
+  gnome-wayland)
+    gnome-shell --nested --wayland --wayland-display=wayland-desktop &
+    announce $! wayland-desktop
+    close_overview
+    ;;
+  kde-wayland)
+    (kwin kwin_wayland --x11-display="$DISPLAY" --socket=wayland-desktop --xwayland \
+      --width 1000 --height 740 --no-lockscreen --no-global-shortcuts) &
+    announce $! wayland-desktop
+    kwin_started
+    ;;
+  *)
+    echo "unknown desktop: $desktop" >&2
+    exit 2
+    ;;
+esac
+touch "$dir/ready"
+wait

@@ -1,0 +1,350 @@
+#include "tests/e2e/desktop_session.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+#include "tests/e2e/clipboard_tools.h"
+#include "tests/e2e/layout.h"
+#include "tests/e2e/x11_internal.h"
+
+// After GoogleTest (through the harness's headers): Xlib's macros (None, Bool, ...) clash with it.
+#include <X11/Xutil.h>
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+// Each session's shell, and what it needs beside it.
+bool Installed(const DesktopKind& kind) {
+  const std::string shell = kind.Gnome()     ? "gnome-shell"
+                            : kind.Wayland() ? "kwin_wayland"
+                                             : "kwin_x11";
+  return Shell("command -v " + shell + " >/dev/null && command -v gdbus >/dev/null").has_value();
+}
+
+std::string LogTail(const std::string& dir) {
+  return Shell("tail -c 3000 '" + dir + "/log' 2>/dev/null").value_or("");
+}
+
+// An X window: the program's, on the desktop's X server or through its Xwayland.
+class XShown final : public Shown {
+ public:
+  XShown() {
+    const ::testing::AssertionResult first = ShowsFirstPicture(app_);
+    if (!first) {
+      throw std::runtime_error(first.message());
+    }
+  }
+  Rgb Pixel(int x, int y) const override { return app_.Pixel(x, y); }
+  void Click(int x, int y, int button) const override { app_.Click(x, y, button); }
+  Shot Grab() const override { return app_.Grab(); }
+  void Settle() const override { app_.Ping(); }
+  std::pair<int, int> Size() const override { return app_.Size(); }
+  std::pair<int, int> Place() const override { return {app_.left(), app_.top()}; }
+  std::string Title() const override {
+    const std::string net = TextProperty(app_.window(), "_NET_WM_NAME");
+    return net.empty() ? TextProperty(app_.window(), "WM_NAME") : net;
+  }
+  std::string Icon() const override {
+    const std::vector<long> icon = CardinalProperty(app_.window(), "_NET_WM_ICON");
+    std::string sizes;
+    for (std::size_t at = 0; at + 1 < icon.size();
+         at += 2 + static_cast<std::size_t>(icon[at] * icon[at + 1])) {
+      sizes += (sizes.empty() ? "" : " ") + std::to_string(icon[at]) + "x" +
+               std::to_string(icon[at + 1]);
+    }
+    return sizes;
+  }
+  bool OffersMaximise() const override {
+    std::vector<long> actions;
+    if (!WaitUntil([&] {
+          actions = CardinalProperty(app_.window(), "_NET_WM_ALLOWED_ACTIONS");
+          return HasAtom(actions, "_NET_WM_ACTION_CLOSE");
+        })) {
+      throw std::runtime_error("the desktop gave the window no allowed actions");
+    }
+    return HasAtom(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ") ||
+           HasAtom(actions, "_NET_WM_ACTION_MAXIMIZE_VERT") ||
+           HasAtom(actions, "_NET_WM_ACTION_RESIZE");
+  }
+  std::optional<std::string> AskMaximise() const override {
+    AskWindowManager(app_.window(), "_NET_WM_STATE",
+                     {1, AtomNamed("_NET_WM_STATE_MAXIMIZED_VERT"),
+                      AtomNamed("_NET_WM_STATE_MAXIMIZED_HORZ"), 2, 0});
+    app_.Ping();
+    app_.WaitForStillPicture();
+    return std::nullopt;
+  }
+  std::optional<std::string> Minimise() const override {
+    app_.Minimise();
+    return std::nullopt;
+  }
+  std::optional<std::string> Restore() const override {
+    app_.Restore();
+    return std::nullopt;
+  }
+  bool CloseEnds() override {
+    app_.Close();
+    const std::optional<int> status = app_.WaitForExit(10000ms);
+    return status.has_value() && *status == 0;
+  }
+
+ private:
+  App app_;
+};
+
+// A Wayland window, found on the screen by its swatches; what it tells the compositor is read
+// from the program's own protocol log.
+class WaylandShown final : public Shown {
+ public:
+  explicit WaylandShown(const std::string& dir) : log_(dir + "/protocol.log") {
+    std::remove(log_.c_str());
+    program_.emplace(Target().command + " 2>'" + log_ + "'",
+                     std::vector<std::string>{"WAYLAND_DEBUG=client"});
+    std::optional<std::pair<int, int>> found;
+    if (!WaitUntil([&] { return (found = FindChartOnScreen()).has_value(); })) {
+      Shot(0, 0, 1024, 768).Save("desktop-no-window");
+      throw std::runtime_error("the window did not show (screen: desktop-no-window)");
+    }
+    place_ = *found;
+  }
+  // The next step's window is found by its picture: this one goes first.
+  ~WaylandShown() override {
+    program_.reset();
+    if (!WaitUntil([] { return !FindChartOnScreen().has_value(); })) {
+      ADD_FAILURE() << "the window stayed on the screen after the program ended";
+    }
+  }
+  WaylandShown(const WaylandShown&) = delete;
+  WaylandShown& operator=(const WaylandShown&) = delete;
+
+  Rgb Pixel(int x, int y) const override {
+    return Shot(place_.first + x, place_.second + y, 1, 1).At(place_.first + x, place_.second + y);
+  }
+  // The pointer comes in from outside the compositor's window: it follows the pointer only once
+  // it has seen it enter.
+  void Click(int x, int y, int button) const override {
+    ScreenMove(1023, 767);
+    ScreenClick(place_.first + x, place_.second + y, button);
+  }
+  Shot Grab() const override { return {place_.first, place_.second, kWindowWidth, kWindowHeight}; }
+  // Wayland has no ping from another client; the first reader (wl-paste, which reads without
+  // taking the keyboard under KWin) waits for the copy instead.
+  void Settle() const override {}
+  std::pair<int, int> Size() const override {
+    const std::vector<std::string> geometry = Request("xdg_surface", "set_window_geometry");
+    if (geometry.size() != 4) {
+      return {0, 0};
+    }
+    return {std::stoi(geometry[2]), std::stoi(geometry[3])};
+  }
+  std::pair<int, int> Place() const override { return place_; }
+  std::string Title() const override { return Text(Request("xdg_toplevel", "set_title")); }
+  std::string Icon() const override { return Text(Request("xdg_toplevel", "set_app_id")); }
+  // A window whose least and greatest sizes are one gets no maximise from the compositor.
+  bool OffersMaximise() const override {
+    return Request("xdg_toplevel", "set_min_size") != Request("xdg_toplevel", "set_max_size");
+  }
+  std::optional<std::string> AskMaximise() const override { return kNoRequests; }
+  std::optional<std::string> Minimise() const override { return kNoRequests; }
+  std::optional<std::string> Restore() const override { return kNoRequests; }
+  // Wayland has no close request from another client; SIGTERM closes the window as its close
+  // button does.
+  bool CloseEnds() override {
+    program_.reset();
+    return !WaitUntil([&] { return FindChartOnScreen().has_value(); }, 1000ms);
+  }
+
+ private:
+  static constexpr const char* kNoRequests =
+      "the compositor takes no request about another client's Wayland window";
+
+  // The arguments of the last request `name` on an object of `interface`, as the log has them.
+  std::vector<std::string> Request(const std::string& interface, const std::string& name) const {
+    std::ifstream in(log_);
+    const std::regex call(" -> " + interface + "@[0-9]+\\." + name + "\\((.*)\\)");
+    std::vector<std::string> last;
+    std::smatch match;
+    for (std::string line; std::getline(in, line);) {
+      if (std::regex_search(line, match, call)) {
+        last.clear();
+        std::istringstream args(match[1].str());
+        for (std::string arg; std::getline(args, arg, ',');) {
+          last.push_back(arg.substr(arg.find_first_not_of(' ')));
+        }
+      }
+    }
+    return last;
+  }
+  static std::string Text(const std::vector<std::string>& args) {
+    if (args.size() != 1 || args[0].size() < 2) {
+      return {};
+    }
+    return args[0].substr(1, args[0].size() - 2);
+  }
+
+  std::string log_;
+  std::optional<Process> program_;
+  std::pair<int, int> place_;
+};
+
+bool XClipboardOwned() {
+  Display* display = internal::C();
+  return XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False)) != 0;
+}
+
+// What the clipboard offers an X client of the session, read by xclip. On Wayland, KWin offers
+// the clipboard to X clients only while one of their windows is active, as when a user pastes
+// into an X program: the reader has one in front.
+std::vector<std::pair<std::string, std::optional<std::string>>> ReadX() {
+  std::vector<std::pair<std::string, std::optional<std::string>>> read;
+  std::optional<OtherWindow> in_front;
+  if (DesktopSession::Get().kind().Wayland()) {
+    in_front.emplace("a paste target");
+    // KWin hands the clipboard over a moment after the window becomes active.
+    if (!in_front->TakeFocus() || !WaitUntil(XClipboardOwned, 3000ms)) {
+      return read;
+    }
+  }
+  std::istringstream targets(ReadSelection("TARGETS").value_or(""));
+  for (std::string target; std::getline(targets, target);) {
+    // Wine's X11 clipboard leaves COMPOUND_TEXT empty for control characters.
+    if (!IsProtocolTarget(target) && !(Target().wine && target == "COMPOUND_TEXT")) {
+      read.emplace_back(target, ReadSelection(target));
+    }
+  }
+  return read;
+}
+
+// One type read by wl-paste.
+std::optional<std::string> PasteWayland(const std::string& type) {
+  return Shell("timeout 5 wl-paste --no-newline --type '" + type + "'");
+}
+
+// What it offers a Wayland client, read by wl-paste. GNOME's bridge from X passes the X
+// selection protocol's own targets on as types too; no paste asks for them.
+std::vector<std::pair<std::string, std::optional<std::string>>> ReadWayland() {
+  std::vector<std::pair<std::string, std::optional<std::string>>> read;
+  std::istringstream types(Shell("timeout 5 wl-paste --list-types 2>/dev/null").value_or(""));
+  for (std::string type; std::getline(types, type);) {
+    // Wine's X11 clipboard leaves COMPOUND_TEXT empty for control characters, and the bridge
+    // passes it on.
+    if (IsProtocolTarget(type) || (Target().wine && type == "COMPOUND_TEXT")) {
+      continue;
+    }
+    read.emplace_back(type, PasteWayland(type));
+  }
+  return read;
+}
+
+}  // namespace
+
+// Right of the program's place, inside the smallest desktop's screen (GNOME's 800 x 600).
+constexpr int kOtherLeft = 600;
+constexpr int kOtherTop = 400;
+
+OtherWindow::OtherWindow(const char* title) {
+  using internal::C;
+  window_ = XCreateSimpleWindow(C(), DefaultRootWindow(C()), kOtherLeft, kOtherTop, 160, 160, 0, 0,
+                                0xffffff);
+  XStoreName(C(), window_, title);
+  XWMHints hints{};
+  hints.flags = InputHint;
+  hints.input = True;
+  XSetWMHints(C(), window_, &hints);
+  XSizeHints place{};
+  place.flags = USPosition;
+  place.x = kOtherLeft;
+  place.y = kOtherTop;
+  XSetWMNormalHints(C(), window_, &place);
+  XMapWindow(C(), window_);
+  XSync(C(), False);
+}
+
+OtherWindow::~OtherWindow() {
+  XDestroyWindow(internal::C(), window_);
+  XSync(internal::C(), False);
+}
+
+bool OtherWindow::TakeFocus() const {
+  using internal::C;
+  return WaitUntil([&] {
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(C(), window_, DefaultRootWindow(C()), 80, 80, &x, &y, &child);
+    ScreenMove(1023, 767);
+    ScreenClick(x, y);
+    return WaitUntil([&] { return HasInputFocus(window_); }, 1000ms);
+  });
+}
+
+DesktopSession& DesktopSession::Get() {
+  static DesktopSession session;
+  return session;
+}
+
+DesktopSession::DesktopSession() : kind_{Target().desktop} {
+  XServer::Get();
+  if (!Installed(kind_)) {
+    unavailable_ = kind_.name + " is not installed here";
+    return;
+  }
+  dir_ = "/tmp/hueplate-desktop-" + std::string(std::getenv("HUEPLATE_TEST_SESSION"));
+  // An X11 desktop's shell is the test's window manager, started with its X server; a Wayland
+  // desktop is a client of that server.
+  if (kind_.Wayland()) {
+    compositor_.emplace(std::string(HUEPLATE_DESKTOP_SESSION) + " " + kind_.name + " " + dir_);
+  }
+  if (!WaitUntil([&] { return Exists(dir_ + "/ready"); }, 90000ms)) {
+    throw std::runtime_error(kind_.name + " did not start; it said:\n" + LogTail(dir_));
+  }
+  if (kind_.Wayland()) {
+    std::map<std::string, std::string> env;
+    std::ifstream in(dir_ + "/session");
+    for (std::string line; std::getline(in, line);) {
+      env[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+    }
+    setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+    setenv("WAYLAND_DISPLAY", env["WAYLAND_DISPLAY"].c_str(), 1);
+    UseClientDisplay(env["DISPLAY"], env["XAUTHORITY"]);
+  }
+}
+
+DesktopSession::~DesktopSession() {
+  compositor_.reset();
+  if (!dir_.empty()) {
+    Shell("rm -rf '" + dir_ + "'");
+  }
+}
+
+std::unique_ptr<Shown> DesktopSession::Start() const {
+  // KWin draws the frames of Wayland windows, so the Linux build stays on Wayland there; GNOME
+  // draws none, and the program goes to its Xwayland.
+  if (kind_.name == "kde-wayland" && !Target().wine) {
+    return std::make_unique<WaylandShown>(dir_);
+  }
+  return std::make_unique<XShown>();
+}
+
+std::vector<Reader> DesktopSession::Readers() const {
+  if (kind_.Wayland()) {
+    return {{"a Wayland client", ReadWayland}, {"an X client", ReadX}};
+  }
+  return {{"an X client", ReadX}};
+}
+
+}  // namespace e2e

@@ -1,0 +1,102 @@
+// One desktop's session for the whole test process (--hueplate-desktop=NAME): GNOME Shell or
+// KDE's KWin, on X11 (the shell manages this test's X server) or on Wayland (the compositor runs
+// nested in a window of this test's X server, so that real input to the X server reaches it, and
+// its Xwayland takes the programs' X windows). Started by desktop-session.sh.
+//
+// The steps meet the program through `Shown`, whichever way the session shows it: an X window
+// (on X11, or through Xwayland) or a Wayland window.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/x11_session.h"
+
+namespace e2e {
+
+struct DesktopKind {
+  std::string name;  // gnome-x11, kde-x11, gnome-wayland or kde-wayland
+  bool Wayland() const { return name.ends_with("-wayland"); }
+  bool Gnome() const { return name.starts_with("gnome-"); }
+};
+
+// The program's window as the session shows it, in client-area pixels on the screen.
+class Shown {
+ public:
+  virtual ~Shown() = default;
+  virtual Rgb Pixel(int x, int y) const = 0;
+  virtual void Click(int x, int y, int button) const = 0;
+  virtual Shot Grab() const = 0;
+  // Returns once the program has handled the input sent to it so far, where the session can
+  // tell; a reader that takes the keyboard to read must not take it from a copy under way.
+  virtual void Settle() const = 0;
+  virtual std::pair<int, int> Size() const = 0;
+  // Where the client area is; the desktop's own choice on Wayland, where there is no asking.
+  virtual std::pair<int, int> Place() const = 0;
+  virtual std::string Title() const = 0;
+  // What names the window's icon for the desktop: the icon's sizes carried by an X window, the
+  // app id (the desktop entry) of a Wayland window.
+  virtual std::string Icon() const = 0;
+  // Whether the desktop offers maximise (or a resize) for the window.
+  virtual bool OffersMaximise() const = 0;
+  // Each of these asks the desktop as its panel or title bar would, and returns once it has
+  // answered; or returns why it cannot be asked from outside in this session.
+  virtual std::optional<std::string> AskMaximise() const = 0;
+  virtual std::optional<std::string> Minimise() const = 0;
+  virtual std::optional<std::string> Restore() const = 0;
+  // Closes the window as its close button does; whether the program then ended with status 0.
+  virtual bool CloseEnds() = 0;
+};
+
+// Another program's window, on the X server the program is on (the desktop's, or its
+// Xwayland), away from the program's place.
+class OtherWindow {
+ public:
+  explicit OtherWindow(const char* title);
+  ~OtherWindow();
+  OtherWindow(const OtherWindow&) = delete;
+  OtherWindow& operator=(const OtherWindow&) = delete;
+  // Clicks it until it has the keyboard, as a user clicks a window to work in it.
+  bool TakeFocus() const;
+
+ private:
+  unsigned long window_ = 0;
+};
+
+// Somewhere a user pastes: a client of the session that reads the clipboard.
+struct Reader {
+  std::string name;
+  // The text in every format the clipboard offers this client, each read once; nullopt for a
+  // format that would not be read. (Under Wine a read may be refused for a moment after a copy,
+  // while Wine's bridge takes the X selection anew: the caller tries again.)
+  std::function<std::vector<std::pair<std::string, std::optional<std::string>>>()> read;
+};
+
+class DesktopSession {
+ public:
+  static DesktopSession& Get();  // started on first use
+  ~DesktopSession();
+  DesktopSession(const DesktopSession&) = delete;
+  DesktopSession& operator=(const DesktopSession&) = delete;
+  const DesktopKind& kind() const { return kind_; }
+  // Starts the program under test in the session and waits for its first picture.
+  std::unique_ptr<Shown> Start() const;
+  // The session's clients that read the clipboard.
+  std::vector<Reader> Readers() const;
+  // Why the desktop cannot start here, if it cannot.
+  const std::string& Unavailable() const { return unavailable_; }
+
+ private:
+  DesktopSession();
+  DesktopKind kind_;
+  std::string dir_;  // the session's buses and settings
+  std::string unavailable_;
+  std::optional<Process> compositor_;  // a Wayland desktop's
+};
+
+}  // namespace e2e

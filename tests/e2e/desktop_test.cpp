@@ -1,0 +1,235 @@
+// What a user of one of the desktops most people run meets, step by step, in one session of
+// it (the whole test process; see desktop_session.h). Each step starts the program afresh.
+// A step that this session cannot take from outside says so by name and does the rest.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "tests/e2e/clipboard_tools.h"
+#include "tests/e2e/desktop_session.h"
+#include "tests/e2e/layout.h"
+
+namespace e2e {
+namespace {
+
+std::string Code(int swatch) { return {static_cast<char>(swatch + 1)}; }
+
+void NotDone(const std::string& what, const std::string& why) {
+  std::cout << "[ NOT DONE ] " << what << ": " << why << "\n";
+  ::testing::Test::RecordProperty("not_done", what + ": " + why);
+}
+
+// Whether every client that reads the clipboard gets `code` in every format, once the copy has
+// landed; says who saw what otherwise.
+::testing::AssertionResult EveryReaderHas(const std::optional<std::string>& code) {
+  ::testing::AssertionResult result = ::testing::AssertionSuccess();
+  std::string seen;
+  bool all = true;
+  for (const Reader& reader : DesktopSession::Get().Readers()) {
+    const auto formats = reader.read();
+    if (code && formats.empty()) {
+      all = false;
+      seen += reader.name + " was offered nothing; ";
+    }
+    for (const auto& [format, text] : formats) {
+      if (text != code) {
+        all = false;
+        seen +=
+            reader.name + " read " + format + " as " +
+            (text ? "\"" + *text + "\" (" + std::to_string(text->size()) + " bytes)" : "nothing") +
+            "; ";
+      }
+    }
+  }
+  return all ? result : ::testing::AssertionFailure() << seen;
+}
+
+// Does `copy`, until every reader has `code`. Under Wine the bridge between the Windows and the
+// X clipboards comes up a moment after the window, and a copy before it is lost; a read may be
+// refused for a moment after a copy, and a Wayland compositor's bridge from X, refused once,
+// passes on nothing for that copy: the copy is done again.
+::testing::AssertionResult CopyReachesEveryone(const Shown& program,
+                                               const std::function<void()>& copy, int swatch) {
+  ::testing::AssertionResult last = ::testing::AssertionFailure();
+  const bool landed = WaitUntil(
+      [&] {
+        copy();
+        program.Settle();
+        return WaitUntil([&] { return static_cast<bool>(last = EveryReaderHas(Code(swatch))); },
+                         Target().wine ? 5000ms : 15000ms);
+      },
+      45000ms);
+  return landed ? ::testing::AssertionSuccess() : last;
+}
+
+struct Step {
+  const char* name;
+  void (*run)(Shown& program);
+};
+void PrintTo(const Step& step, std::ostream* out) { *out << step.name; }
+
+// The window's picture once it has stopped changing (the Windows build draws its first one
+// control by control).
+Shot StillPicture(const Shown& program) {
+  std::optional<Shot> last;
+  auto since = std::chrono::steady_clock::now();
+  const bool still = WaitUntil([&] {
+    Shot now = program.Grab();
+    if (!last || !(now == *last)) {
+      last = std::move(now);
+      since = std::chrono::steady_clock::now();
+    }
+    return std::chrono::steady_clock::now() - since >= 300ms;
+  });
+  if (!still) {
+    throw std::runtime_error("the window's picture never stood still");
+  }
+  return *last;
+}
+
+void SizePlaceTitleAndIcon(Shown& program) {
+  EXPECT_EQ(program.Size(), kWindowSize);
+  if (DesktopSession::Get().kind().name == "kde-wayland" && !Target().wine) {
+    NotDone("its place", "a Wayland window does not choose its place; KWin does");
+  } else {
+    EXPECT_EQ(program.Place(), std::pair(expected::kWindow.left, expected::kWindow.top));
+  }
+  EXPECT_EQ(program.Title(), "Hueplate");
+  const std::string icon = program.Icon();
+  if (icon.find('x') != std::string::npos) {
+    EXPECT_NE(icon.find("16x16"), std::string::npos) << icon;
+    EXPECT_NE(icon.find("32x32"), std::string::npos) << icon;
+  } else {
+    EXPECT_EQ(icon, "hueplate") << "the app id names the desktop entry, and so the icon";
+  }
+}
+
+void NoMaximise(Shown& program) {
+  EXPECT_FALSE(program.OffersMaximise());
+  const Shot before = StillPicture(program);
+  if (const auto why = program.AskMaximise()) {
+    NotDone("a maximise request", *why);
+    return;
+  }
+  EXPECT_EQ(program.Size(), kWindowSize);
+  EXPECT_TRUE(program.Grab() == before) << "the picture changed";
+}
+
+void AClickMarks(Shown& program) {
+  EXPECT_TRUE(ChooseSwatch(program, 4));
+  EXPECT_TRUE(ChooseSwatch(program, 7));
+  EXPECT_TRUE(ChooseSwatch(program, 0));
+}
+
+void ThePaletteSwitches(Shown& program) {
+  const auto shows = [&](int palette) {
+    return PlainPixel(program, 3) ==
+           FromColorValue(kPalettes[static_cast<std::size_t>(palette)][3]);
+  };
+  program.Click(kOptionX, kOptionY[1], 1);
+  EXPECT_TRUE(WaitUntil([&] { return shows(1); })) << "to trigger text";
+  program.Click(kOptionX, kOptionY[0], 1);
+  EXPECT_TRUE(WaitUntil([&] { return shows(0); })) << "back to briefing";
+}
+
+void AClickAndCCopyOneByte(Shown& program) {
+  ASSERT_TRUE(ChooseSwatch(program, 5));
+  EXPECT_TRUE(CopyReachesEveryone(
+      program, [&] { ClickClip(program); }, 5))
+      << "after a click on Clip";
+  // A reader may take the keyboard while it reads (wl-paste does under GNOME); a click on a
+  // swatch gives it back.
+  EXPECT_TRUE(CopyReachesEveryone(
+      program,
+      [&] {
+        ClickSwatch(program, 2);
+        ScreenKey("c");
+      },
+      2))
+      << "after the c key";
+}
+
+void FocusComesBack(Shown& program) {
+  const OtherWindow other("another window");
+  ASSERT_TRUE(other.TakeFocus()) << "the other window never got the keyboard";
+  if (!ChooseSwatch(program, 6)) {
+    Shot(0, 0, 1024, 768).Save("desktop-click-back");
+    FAIL() << "the click back on the window chose nothing (screen: desktop-click-back)";
+  }
+  // A reader that has to be in front to read takes the keyboard: a copy tried again clicks first.
+  bool first = true;
+  EXPECT_TRUE(CopyReachesEveryone(
+      program,
+      [&] {
+        if (!std::exchange(first, false)) {
+          ClickSwatch(program, 6);
+        }
+        ScreenKey("c");
+      },
+      6))
+      << "c typed after the click";
+}
+
+void MinimiseAndRestore(Shown& program) {
+  const Shot before = StillPicture(program);
+  if (const auto why = program.Minimise()) {
+    NotDone("minimise and restore", *why);
+    return;
+  }
+  ASSERT_FALSE(program.Restore().has_value());
+  EXPECT_EQ(program.Size(), kWindowSize);
+  const bool same = WaitUntil([&] { return program.Grab() == before; });
+  if (!same) {
+    before.Save("desktop-before-minimise");
+    program.Grab().Save("desktop-after-restore");
+  }
+  EXPECT_TRUE(same)
+      << "the picture changed (shots: desktop-before-minimise, desktop-after-restore)";
+}
+
+// GNOME's shell keeps what was copied when its owner goes; a bare KWin (without Plasma's
+// clipboard tool) does not, and nothing is left to read.
+void TheClipboardAfterExit(Shown& program) {
+  ASSERT_TRUE(ChooseSwatch(program, 7));
+  ASSERT_TRUE(CopyReachesEveryone(
+      program, [&] { ClickClip(program); }, 7));
+  ASSERT_TRUE(program.CloseEnds());
+  const bool kept = DesktopSession::Get().kind().Gnome();
+  EXPECT_TRUE(WaitUntil([&] {
+    return static_cast<bool>(EveryReaderHas(kept ? std::optional(Code(7)) : std::nullopt));
+  })) << EveryReaderHas(kept ? std::optional(Code(7)) : std::nullopt).message();
+}
+
+constexpr Step kSteps[] = {
+    {"SizePlaceTitleAndIcon", SizePlaceTitleAndIcon},
+    {"NoMaximise", NoMaximise},
+    {"AClickMarks", AClickMarks},
+    {"ThePaletteSwitches", ThePaletteSwitches},
+    {"AClickAndCCopyOneByte", AClickAndCCopyOneByte},
+    {"FocusComesBack", FocusComesBack},
+    {"MinimiseAndRestore", MinimiseAndRestore},
+    {"TheClipboardAfterExit", TheClipboardAfterExit},
+};
+
+class DesktopTest : public ::testing::TestWithParam<Step> {};
+
+TEST_P(DesktopTest, Step) {
+  const DesktopSession& session = DesktopSession::Get();
+  if (!session.Unavailable().empty()) {
+    GTEST_SKIP() << session.Unavailable();
+  }
+  const std::unique_ptr<Shown> program = session.Start();
+  GetParam().run(*program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, DesktopTest, ::testing::ValuesIn(kSteps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
