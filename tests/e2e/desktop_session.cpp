@@ -52,6 +52,16 @@ class XShown final : public Shown {
   void Click(int x, int y, int button) const override { app_.Click(x, y, button); }
   Shot Grab() const override { return app_.Grab(); }
   void Settle() const override { app_.Ping(); }
+  std::optional<Rgb> OwnPixel(int x, int y) const override {
+    XImage* image = XGetImage(internal::C(), app_.window(), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) {
+      return std::nullopt;
+    }
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return Rgb{static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
+               static_cast<int>(pixel & 0xff)};
+  }
   std::pair<int, int> Size() const override { return app_.Size(); }
   std::pair<int, int> Place() const override { return {app_.left(), app_.top()}; }
   std::string Title() const override {
@@ -144,6 +154,7 @@ class WaylandShown final : public Shown {
   // Wayland has no ping from another client; the first reader (wl-paste, which reads without
   // taking the keyboard under KWin) waits for the copy instead.
   void Settle() const override {}
+  std::optional<Rgb> OwnPixel(int /*x*/, int /*y*/) const override { return std::nullopt; }
   std::pair<int, int> Size() const override {
     const std::vector<std::string> geometry = Request("xdg_surface", "set_window_geometry");
     if (geometry.size() != 4) {

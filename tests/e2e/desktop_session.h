@@ -32,6 +32,10 @@ class Shown {
   virtual Rgb Pixel(int x, int y) const = 0;
   virtual void Click(int x, int y, int button) const = 0;
   virtual Shot Grab() const = 0;
+  // A pixel of the window's own picture, as it drew it, where the session keeps one apart from
+  // the screen (an X window under a compositing manager): tells a picture never drawn from one
+  // drawn but not shown.
+  virtual std::optional<Rgb> OwnPixel(int x, int y) const = 0;
   // Returns once the program has handled the input sent to it so far, where the session can
   // tell; a reader that takes the keyboard to read must not take it from a copy under way.
   virtual void Settle() const = 0;

@@ -121,10 +121,25 @@ void NoMaximise(Shown& program) {
   EXPECT_TRUE(program.Grab() == before) << "the picture changed";
 }
 
+// ChooseSwatch, saying when it fails whether the window drew the mark that the screen lacks.
+::testing::AssertionResult Chooses(const Shown& program, int swatch) {
+  if (ChooseSwatch(program, swatch)) {
+    return ::testing::AssertionSuccess();
+  }
+  const int x = SwatchX(8);
+  const int y = SwatchY(swatch, 8);
+  const std::optional<Rgb> own = program.OwnPixel(x, y);
+  return ::testing::AssertionFailure()
+         << "the screen shows swatch " << swatch << "'s mark pixel as "
+         << ToString(program.Pixel(x, y)) << ", the window's own picture as "
+         << (own ? ToString(*own) : "(not kept apart)") << "; marked, it is "
+         << ToString(Inverse(PlainPixel(program, swatch)));
+}
+
 void AClickMarks(Shown& program) {
-  EXPECT_TRUE(ChooseSwatch(program, 4));
-  EXPECT_TRUE(ChooseSwatch(program, 7));
-  EXPECT_TRUE(ChooseSwatch(program, 0));
+  EXPECT_TRUE(Chooses(program, 4));
+  EXPECT_TRUE(Chooses(program, 7));
+  EXPECT_TRUE(Chooses(program, 0));
 }
 
 void ThePaletteSwitches(Shown& program) {
