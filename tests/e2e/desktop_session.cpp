@@ -224,7 +224,7 @@ std::vector<std::pair<std::string, std::optional<std::string>>> ReadX() {
   std::vector<std::pair<std::string, std::optional<std::string>>> read;
   std::optional<OtherWindow> in_front;
   if (DesktopSession::Get().kind().Wayland()) {
-    in_front.emplace("a paste target");
+    in_front.emplace("a paste target", 620, 60);  // apart from any other window of the steps
     // KWin hands the clipboard over a moment after the window becomes active.
     if (!in_front->TakeFocus() || !WaitUntil(XClipboardOwned, 3000ms)) {
       return read;
@@ -263,14 +263,9 @@ std::vector<std::pair<std::string, std::optional<std::string>>> ReadWayland() {
 
 }  // namespace
 
-// Right of the program's place, inside the smallest desktop's screen (GNOME's 800 x 600).
-constexpr int kOtherLeft = 600;
-constexpr int kOtherTop = 400;
-
-OtherWindow::OtherWindow(const char* title) {
+OtherWindow::OtherWindow(const char* title, int left, int top) {
   using internal::C;
-  window_ = XCreateSimpleWindow(C(), DefaultRootWindow(C()), kOtherLeft, kOtherTop, 160, 160, 0, 0,
-                                0xffffff);
+  window_ = XCreateSimpleWindow(C(), DefaultRootWindow(C()), left, top, 160, 160, 0, 0, 0xffffff);
   XStoreName(C(), window_, title);
   XWMHints hints{};
   hints.flags = InputHint;
@@ -278,8 +273,8 @@ OtherWindow::OtherWindow(const char* title) {
   XSetWMHints(C(), window_, &hints);
   XSizeHints place{};
   place.flags = USPosition;
-  place.x = kOtherLeft;
-  place.y = kOtherTop;
+  place.x = left;
+  place.y = top;
   XSetWMNormalHints(C(), window_, &place);
   XMapWindow(C(), window_);
   XSync(C(), False);

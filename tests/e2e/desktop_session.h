@@ -58,10 +58,11 @@ class Shown {
 };
 
 // Another program's window, on the X server the program is on (the desktop's, or its
-// Xwayland), away from the program's place.
+// Xwayland), 160 pixels square at (left, top): right of the program's place, inside the
+// smallest desktop's screen (GNOME's 800 x 600).
 class OtherWindow {
  public:
-  explicit OtherWindow(const char* title);
+  OtherWindow(const char* title, int left, int top);
   ~OtherWindow();
   OtherWindow(const OtherWindow&) = delete;
   OtherWindow& operator=(const OtherWindow&) = delete;

@@ -171,7 +171,7 @@ void AClickAndCCopyOneByte(Shown& program) {
 }
 
 void FocusComesBack(Shown& program) {
-  const OtherWindow other("another window");
+  const OtherWindow other("another window", 620, 400);
   ASSERT_TRUE(other.TakeFocus()) << "the other window never got the keyboard";
   if (!ChooseSwatch(program, 6)) {
     Shot(0, 0, 1024, 768).Save("desktop-click-back");
