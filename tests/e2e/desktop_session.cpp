@@ -309,7 +309,8 @@ DesktopSession::DesktopSession() : kind_{Target().desktop} {
     unavailable_ = kind_.name + " is not installed here";
     return;
   }
-  dir_ = "/tmp/hueplate-desktop-" + std::string(std::getenv("HUEPLATE_TEST_SESSION"));
+  const char* session = std::getenv("HUEPLATE_TEST_SESSION");  // set by the X server's start
+  dir_ = "/tmp/hueplate-desktop-" + std::string(session != nullptr ? session : "0");
   // An X11 desktop's shell is the test's window manager, started with its X server; a Wayland
   // desktop is a client of that server.
   if (kind_.Wayland()) {

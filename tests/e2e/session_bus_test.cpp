@@ -80,7 +80,9 @@ class Scene {
     for (int i = 0; i < 4; ++i) {
       const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
       const sockaddr_un address = AddressOf(name);
-      connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+      // Whether a connection gets into the backlog or not, the socket ends up full.
+      static_cast<void>(
+          connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address));
       fds_.push_back(client);
     }
     return "unix:path=" + Path(name);
@@ -121,7 +123,7 @@ class Scene {
 
   // A real session bus.
   std::string Daemon() {
-    const std::string address = "unix:path=" + Path("session");
+    std::string address = "unix:path=" + Path("session");
     Start("dbus-daemon --session --nofork --nopidfile --address=" + address, {});
     if (!WaitUntil([&] { return access(Path("session").c_str(), F_OK) == 0; })) {
       throw std::runtime_error("the session bus did not start");
