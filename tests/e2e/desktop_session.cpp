@@ -63,7 +63,9 @@ class XShown final : public Shown {
                static_cast<int>(pixel & 0xff)};
   }
   std::pair<int, int> Size() const override { return app_.Size(); }
-  std::pair<int, int> Place() const override { return {app_.left(), app_.top()}; }
+  std::optional<std::pair<int, int>> Place() const override {
+    return std::pair{app_.left(), app_.top()};
+  }
   std::string Title() const override {
     const std::string net = TextProperty(app_.window(), "_NET_WM_NAME");
     return net.empty() ? TextProperty(app_.window(), "WM_NAME") : net;
@@ -162,7 +164,7 @@ class WaylandShown final : public Shown {
     }
     return {std::stoi(geometry[2]), std::stoi(geometry[3])};
   }
-  std::pair<int, int> Place() const override { return place_; }
+  std::optional<std::pair<int, int>> Place() const override { return std::nullopt; }
   std::string Title() const override { return Text(Request("xdg_toplevel", "set_title")); }
   std::string Icon() const override { return Text(Request("xdg_toplevel", "set_app_id")); }
   // A window whose least and greatest sizes are one gets no maximise from the compositor.

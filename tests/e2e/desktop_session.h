@@ -40,8 +40,9 @@ class Shown {
   // tell; a reader that takes the keyboard to read must not take it from a copy under way.
   virtual void Settle() const = 0;
   virtual std::pair<int, int> Size() const = 0;
-  // Where the client area is; the desktop's own choice on Wayland, where there is no asking.
-  virtual std::pair<int, int> Place() const = 0;
+  // Where the client area is, as the window asked; nothing for a Wayland window, which the
+  // compositor places.
+  virtual std::optional<std::pair<int, int>> Place() const = 0;
   virtual std::string Title() const = 0;
   // What names the window's icon for the desktop: the icon's sizes carried by an X window, the
   // app id (the desktop entry) of a Wayland window.

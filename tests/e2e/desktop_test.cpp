@@ -28,7 +28,6 @@ void NotDone(const std::string& what, const std::string& why) {
 // Whether every client that reads the clipboard gets `code` in every format, once the copy has
 // landed; says who saw what otherwise.
 ::testing::AssertionResult EveryReaderHas(const std::optional<std::string>& code) {
-  ::testing::AssertionResult result = ::testing::AssertionSuccess();
   std::string seen;
   bool all = true;
   for (const Reader& reader : DesktopSession::Get().Readers()) {
@@ -47,7 +46,7 @@ void NotDone(const std::string& what, const std::string& why) {
       }
     }
   }
-  return all ? result : ::testing::AssertionFailure() << seen;
+  return all ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << seen;
 }
 
 // Does `copy`, until every reader has `code`. Under Wine the bridge between the Windows and the
@@ -95,10 +94,10 @@ Shot StillPicture(const Shown& program) {
 
 void SizePlaceTitleAndIcon(Shown& program) {
   EXPECT_EQ(program.Size(), kWindowSize);
-  if (DesktopSession::Get().kind().name == "kde-wayland" && !Target().wine) {
-    NotDone("its place", "a Wayland window does not choose its place; KWin does");
+  if (const std::optional<std::pair<int, int>> place = program.Place()) {
+    EXPECT_EQ(*place, std::pair(expected::kWindow.left, expected::kWindow.top));
   } else {
-    EXPECT_EQ(program.Place(), std::pair(expected::kWindow.left, expected::kWindow.top));
+    NotDone("its place", "a Wayland window does not choose its place; the compositor does");
   }
   EXPECT_EQ(program.Title(), "Hueplate");
   const std::string icon = program.Icon();
