@@ -76,20 +76,7 @@ void PrintTo(const Step& step, std::ostream* out) { *out << step.name; }
 // The window's picture once it has stopped changing (the Windows build draws its first one
 // control by control).
 Shot StillPicture(const Shown& program) {
-  std::optional<Shot> last;
-  auto since = std::chrono::steady_clock::now();
-  const bool still = WaitUntil([&] {
-    Shot now = program.Grab();
-    if (!last || !(now == *last)) {
-      last = std::move(now);
-      since = std::chrono::steady_clock::now();
-    }
-    return std::chrono::steady_clock::now() - since >= 300ms;
-  });
-  if (!still) {
-    throw std::runtime_error("the window's picture never stood still");
-  }
-  return *last;
+  return StillShot([&] { return program.Grab(); }, 300ms);
 }
 
 void SizePlaceTitleAndIcon(Shown& program) {

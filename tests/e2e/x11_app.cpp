@@ -309,19 +309,24 @@ void App::WaitForStillPicture() const {
   if (XGetSelectionOwner(C(), XInternAtom(C(), manager.c_str(), False)) == 0) {
     return;
   }
+  StillShot([this] { return Grab(); }, 150ms);
+}
+
+Shot StillShot(const std::function<Shot()>& grab, std::chrono::milliseconds still) {
   std::optional<Shot> last;
   auto since = std::chrono::steady_clock::now();
-  const bool still = WaitUntil([&] {
-    Shot now = Grab();
+  const bool stood = WaitUntil([&] {
+    Shot now = grab();
     if (!last || !(now == *last)) {
       last = std::move(now);
       since = std::chrono::steady_clock::now();
     }
-    return std::chrono::steady_clock::now() - since >= 150ms;
+    return std::chrono::steady_clock::now() - since >= still;
   });
-  if (!still) {
+  if (!stood) {
     throw std::runtime_error("the window's picture never stopped changing");
   }
+  return *last;
 }
 
 void App::Unmap() const {

@@ -185,6 +185,9 @@ class App {
   mutable int left_ = 0, top_ = 0;
 };
 
+// What `grab` shows once it has stayed the same for `still`.
+Shot StillShot(const std::function<Shot()>& grab, std::chrono::milliseconds still);
+
 // The viewable window with that title (WM_NAME), or 0.
 XWindow FindViewableWindow(const std::string& title);
 long ResidentKilobytesOf(pid_t pid);  // VmRSS of a process
