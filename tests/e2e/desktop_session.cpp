@@ -124,7 +124,7 @@ class WaylandShown final : public Shown {
  public:
   explicit WaylandShown(const std::string& dir) : log_(dir + "/protocol.log") {
     std::remove(log_.c_str());
-    program_.emplace(Target().command + " 2>'" + log_ + "'",
+    program_.emplace(ProgramCommand() + " 2>'" + log_ + "'",
                      std::vector<std::string>{"WAYLAND_DEBUG=client"});
     std::optional<std::pair<int, int>> found;
     if (!WaitUntil([&] { return (found = FindChartOnScreen()).has_value(); })) {

@@ -26,17 +26,6 @@ using namespace internal;
 
 namespace {
 
-std::string Command() {
-  if (!Target().command.empty()) {
-    return Target().command;
-  }
-  const char* command = std::getenv("HUEPLATE_COMMAND");
-  if (command == nullptr || *command == '\0') {
-    throw std::runtime_error("no program to test: pass --hueplate-command or set HUEPLATE_COMMAND");
-  }
-  return command;
-}
-
 void ScreenPress(int x, int y, int button) {
   ScreenMove(x, y);
   XTestFakeButtonEvent(D(), static_cast<unsigned>(button), True, CurrentTime);
@@ -129,7 +118,7 @@ long ResidentKilobytesOf(pid_t pid) {
 
 App::App(const std::string& other_command) {
   XServer::Get();
-  pid_ = Spawn(other_command.empty() ? Command() : other_command);
+  pid_ = Spawn(other_command.empty() ? ProgramCommand() : other_command);
   if (!WaitUntil([this] { return (window_ = FindViewableWindow("Hueplate")) != 0; })) {
     throw std::runtime_error("the window did not appear; " + WhatBecameOfIt());
   }

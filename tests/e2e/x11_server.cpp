@@ -75,6 +75,17 @@ TargetProgram& Target() {
   return target;
 }
 
+std::string ProgramCommand() {
+  if (!Target().command.empty()) {
+    return Target().command;
+  }
+  const char* command = std::getenv("HUEPLATE_COMMAND");
+  if (command == nullptr || *command == '\0') {
+    throw std::runtime_error("no program to test: pass --hueplate-command or set HUEPLATE_COMMAND");
+  }
+  return command;
+}
+
 // A Wayland desktop's Xwayland is always managed: the compositor is its window manager.
 bool HasWindowManager() {
   return !Target().window_manager.empty() || internal::client_display != nullptr;

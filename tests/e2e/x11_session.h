@@ -46,6 +46,8 @@ struct TargetProgram {
   bool sanitized = false;      // the program is a sanitized build (slower, checked at exit)
 };
 TargetProgram& Target();
+// The program's command line: Target().command, else HUEPLATE_COMMAND; throws without either.
+std::string ProgramCommand();
 bool HasWindowManager();  // the tests run under a window manager
 
 // From now on the programs this test process starts, and the X clients it reads the clipboard
