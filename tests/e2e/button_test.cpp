@@ -167,16 +167,16 @@ struct HideCase {
   const char* name;
   void (App::*hide)() const;
   void (App::*show)() const;
-  const char* why_not_under_wine;
+  const char* why_not_under_wine_alone;  // under Wine without a window manager
 };
 void PrintTo(const HideCase& c, std::ostream* out) { *out << c.name; }
 
 class ButtonHiddenTest : public ButtonTest, public ::testing::WithParamInterface<HideCase> {};
 
-TEST_P(ButtonHiddenTest, ShownAgainWhilePressedItIsDrawnReleased) {
+TEST_P(ButtonHiddenTest, ShownAgainWhileHeldItFollowsThePointer) {
   const HideCase& c = GetParam();
-  if (Target().wine) {
-    GTEST_SKIP() << c.why_not_under_wine;
+  if (Target().wine && !HasWindowManager()) {
+    GTEST_SKIP() << c.why_not_under_wine_alone;
   }
   PressAt(68, 20);
   ASSERT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
@@ -184,11 +184,25 @@ TEST_P(ButtonHiddenTest, ShownAgainWhilePressedItIsDrawnReleased) {
   ASSERT_TRUE(!app_.Viewable() || app_.Minimised());
   (app_.*c.show)();
   ASSERT_TRUE(ShowsFirstPicture(app_));  // a compositor may still be showing the window in
-  ASSERT_TRUE(WaitUntil([&] { return LooksReleased(app_); }));
-  ExpectLooksLike(app_.Grab(), app_, false);
-  // The left button is still held inside: the next move presses again.
+  if (Target().wine) {
+    // Wine reports the pointer's entry into the window shown again as a move with the left
+    // button held, as Windows does when a window appears under the pointer: the move presses.
+    ASSERT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
+    ExpectLooksLike(app_.Grab(), app_, true);
+  } else {
+    ASSERT_TRUE(WaitUntil([&] { return LooksReleased(app_); }));
+    ExpectLooksLike(app_.Grab(), app_, false);
+  }
+  // The left button is still held inside: the next move presses; letting go releases, and no
+  // later move or repaint brings the pressed look back.
   MoveTo(70, 20);
   EXPECT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
+  app_.Release();
+  EXPECT_TRUE(WaitUntil([&] { return LooksReleased(app_); }));
+  MoveTo(72, 20);
+  EXPECT_TRUE(WaitUntil([&] { return LooksReleased(app_); }));
+  Settle();
+  EXPECT_TRUE(LooksReleased(app_));
 }
 
 INSTANTIATE_TEST_SUITE_P(
