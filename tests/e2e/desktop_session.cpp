@@ -39,6 +39,43 @@ std::string LogTail(const std::string& dir) {
   return Shell("tail -c 3000 '" + dir + "/log' 2>/dev/null").value_or("");
 }
 
+// The icon KWin shows for the window titled Hueplate, as its name in the icon theme and the
+// sizes it has there ("hueplate 16x16 32x32 ..."); empty when KWin found none. Asked through a
+// KWin script, whose print goes to KWin's log.
+std::string KWinIcon(const std::string& dir) {
+  static int asked = 0;
+  const std::string mark = "hueplate-icon-" + std::to_string(++asked);
+  const std::string script = dir + "/" + mark + ".js";
+  std::ofstream(script) << "for (const w of workspace.clientList()) {\n"
+                           "  if (w.caption === 'Hueplate') print('"
+                        << mark << " ' + w.icon);\n}\n";
+  const std::string call = "DBUS_SESSION_BUS_ADDRESS='unix:path=" + dir +
+                           "/session-bus' gdbus call --session --dest org.kde.KWin "
+                           "--object-path /Scripting --method org.kde.kwin.Scripting.";
+  if (!Shell(call + "loadScript '" + script + "' " + mark + " >/dev/null && " + call +
+             "start >/dev/null")) {
+    throw std::runtime_error("KWin did not take the script that asks for the window's icon");
+  }
+  std::optional<std::string> line;
+  if (!WaitUntil([&] {
+        return !(line = Shell("grep -m1 '" + mark + " ' '" + dir + "/log'")).value_or("").empty();
+      })) {
+    throw std::runtime_error("KWin's script did not say the window's icon");
+  }
+  // KWin prints the icon as Qt's debug text: QIcon("name",availableSizes[...]=(QSize(16, 16), ...
+  std::smatch match;
+  std::string icon;
+  if (std::regex_search(*line, match, std::regex("QIcon\\(\"([^\"]+)\""))) {
+    icon = match[1].str();
+    const std::regex size("QSize\\(([0-9]+), ([0-9]+)\\)");
+    for (auto at = std::sregex_iterator(line->begin(), line->end(), size);
+         at != std::sregex_iterator(); ++at) {
+      icon += " " + (*at)[1].str() + "x" + (*at)[2].str();
+    }
+  }
+  return icon;
+}
+
 // An X window: the program's, on the desktop's X server or through its Xwayland.
 class XShown final : public Shown {
  public:
@@ -122,7 +159,7 @@ class XShown final : public Shown {
 // from the program's own protocol log.
 class WaylandShown final : public Shown {
  public:
-  explicit WaylandShown(const std::string& dir) : log_(dir + "/protocol.log") {
+  explicit WaylandShown(const std::string& dir) : dir_(dir), log_(dir + "/protocol.log") {
     std::remove(log_.c_str());
     program_.emplace(ProgramCommand() + " 2>'" + log_ + "'",
                      std::vector<std::string>{"WAYLAND_DEBUG=client"});
@@ -166,7 +203,8 @@ class WaylandShown final : public Shown {
   }
   std::optional<std::pair<int, int>> Place() const override { return std::nullopt; }
   std::string Title() const override { return Text(Request("xdg_toplevel", "set_title")); }
-  std::string Icon() const override { return Text(Request("xdg_toplevel", "set_app_id")); }
+  // KWin finds the icon through the desktop entry the app id names.
+  std::string Icon() const override { return KWinIcon(dir_); }
   // A window whose least and greatest sizes are one gets no maximise from the compositor.
   bool OffersMaximise() const override {
     return Request("xdg_toplevel", "set_min_size") != Request("xdg_toplevel", "set_max_size");
@@ -209,6 +247,7 @@ class WaylandShown final : public Shown {
     return args[0].substr(1, args[0].size() - 2);
   }
 
+  std::string dir_;
   std::string log_;
   std::optional<Process> program_;
   std::pair<int, int> place_;

@@ -44,8 +44,9 @@ class Shown {
   // compositor places.
   virtual std::optional<std::pair<int, int>> Place() const = 0;
   virtual std::string Title() const = 0;
-  // What names the window's icon for the desktop: the icon's sizes carried by an X window, the
-  // app id (the desktop entry) of a Wayland window.
+  // The sizes of the icon the desktop shows for the window ("16x16 32x32"): those an X window
+  // carries; for a Wayland window, those of the icon the compositor found through the desktop
+  // entry its app id names, after the icon's name.
   virtual std::string Icon() const = 0;
   // Whether the desktop offers maximise (or a resize) for the window.
   virtual bool OffersMaximise() const = 0;

@@ -87,13 +87,10 @@ void SizePlaceTitleAndIcon(Shown& program) {
     NotDone("its place", "a Wayland window does not choose its place; the compositor does");
   }
   EXPECT_EQ(program.Title(), "Hueplate");
+  // Both the title bar's size and the task switcher's.
   const std::string icon = program.Icon();
-  if (icon.find('x') != std::string::npos) {
-    EXPECT_NE(icon.find("16x16"), std::string::npos) << icon;
-    EXPECT_NE(icon.find("32x32"), std::string::npos) << icon;
-  } else {
-    EXPECT_EQ(icon, "hueplate") << "the app id names the desktop entry, and so the icon";
-  }
+  EXPECT_NE(icon.find("16x16"), std::string::npos) << "the icon: \"" << icon << "\"";
+  EXPECT_NE(icon.find("32x32"), std::string::npos) << "the icon: \"" << icon << "\"";
 }
 
 void NoMaximise(Shown& program) {

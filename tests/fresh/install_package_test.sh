@@ -27,6 +27,18 @@ grep -qx /usr/bin/hueplate "$root/tmp/files" || fail "the package has no /usr/bi
 start_xvfb
 start_in_root "$root" "exec /usr/bin/hueplate" "$root/tmp/program.log"
 window=$(wait_for_window Hueplate 60) || { cat "$root/tmp/program.log"; fail "no window"; }
+# A desktop finds the window's icon through the desktop entry that the window's class (X11) or
+# app id (Wayland, the same name) names: the entry and the icon it names are the package's.
+for class in --classname --class; do
+  xdotool search "$class" '^hueplate$' | grep -qx "$window" ||
+    fail "the window's $class is not hueplate, the desktop entry's name"
+done
+grep -qx /usr/share/applications/hueplate.desktop "$root/tmp/files" ||
+  fail "the package has no hueplate.desktop"
+grep -qx Icon=hueplate "$root/usr/share/applications/hueplate.desktop" ||
+  fail "the desktop entry names another icon"
+grep -qx /usr/share/icons/hicolor/32x32/apps/hueplate.png "$root/tmp/files" ||
+  fail "the package has no hueplate icon in the hicolor theme"
 # The window has the focus when it appears; the key c copies the first swatch's code.
 xdotool windowfocus --sync "$window" key c
 copied=
