@@ -39,36 +39,42 @@ std::string LogTail(const std::string& dir) {
   return Shell("tail -c 3000 '" + dir + "/log' 2>/dev/null").value_or("");
 }
 
-// The icon KWin shows for the window titled Hueplate, as its name in the icon theme and the
-// sizes it has there ("hueplate 16x16 32x32 ..."); empty when KWin found none. Asked through a
-// KWin script, whose print goes to KWin's log.
-std::string KWinIcon(const std::string& dir) {
+// Evaluates the script expression `what` in KWin for the window titled Hueplate (`w`) and
+// returns what it came to as text, through a KWin script whose print goes to KWin's log.
+std::string AskKWin(const std::string& dir, const std::string& what) {
   static int asked = 0;
-  const std::string mark = "hueplate-icon-" + std::to_string(++asked);
+  const std::string mark = "hueplate-asked-" + std::to_string(++asked);
   const std::string script = dir + "/" + mark + ".js";
   std::ofstream(script) << "for (const w of workspace.clientList()) {\n"
                            "  if (w.caption === 'Hueplate') print('"
-                        << mark << " ' + w.icon);\n}\n";
+                        << mark << " ' + (" << what << "));\n}\n";
   const std::string call = "DBUS_SESSION_BUS_ADDRESS='unix:path=" + dir +
                            "/session-bus' gdbus call --session --dest org.kde.KWin "
                            "--object-path /Scripting --method org.kde.kwin.Scripting.";
   if (!Shell(call + "loadScript '" + script + "' " + mark + " >/dev/null && " + call +
              "start >/dev/null")) {
-    throw std::runtime_error("KWin did not take the script that asks for the window's icon");
+    throw std::runtime_error("KWin did not take the script " + script);
   }
   std::optional<std::string> line;
   if (!WaitUntil([&] {
         return !(line = Shell("grep -m1 '" + mark + " ' '" + dir + "/log'")).value_or("").empty();
       })) {
-    throw std::runtime_error("KWin's script did not say the window's icon");
+    throw std::runtime_error("KWin's script " + script + " said nothing");
   }
-  // KWin prints the icon as Qt's debug text: QIcon("name",availableSizes[...]=(QSize(16, 16), ...
+  return line->substr(line->find(mark) + mark.size() + 1);
+}
+
+// The icon KWin shows for the window, as its name in the icon theme and the sizes it has there
+// ("hueplate 16x16 32x32 ..."); empty when KWin found none.
+std::string KWinIcon(const std::string& dir) {
+  // KWin gives the icon as Qt's debug text: QIcon("name",availableSizes[...]=(QSize(16, 16), ...
+  const std::string said = AskKWin(dir, "w.icon");
   std::smatch match;
   std::string icon;
-  if (std::regex_search(*line, match, std::regex("QIcon\\(\"([^\"]+)\""))) {
+  if (std::regex_search(said, match, std::regex("QIcon\\(\"([^\"]+)\""))) {
     icon = match[1].str();
     const std::regex size("QSize\\(([0-9]+), ([0-9]+)\\)");
-    for (auto at = std::sregex_iterator(line->begin(), line->end(), size);
+    for (auto at = std::sregex_iterator(said.begin(), said.end(), size);
          at != std::sregex_iterator(); ++at) {
       icon += " " + (*at)[1].str() + "x" + (*at)[2].str();
     }
@@ -209,9 +215,26 @@ class WaylandShown final : public Shown {
   bool OffersMaximise() const override {
     return Request("xdg_toplevel", "set_min_size") != Request("xdg_toplevel", "set_max_size");
   }
-  std::optional<std::string> AskMaximise() const override { return kNoRequests; }
-  std::optional<std::string> Minimise() const override { return kNoRequests; }
-  std::optional<std::string> Restore() const override { return kNoRequests; }
+  // KWin is asked as its title bar and task manager ask it, through its scripting.
+  std::optional<std::string> AskMaximise() const override {
+    AskKWin(dir_, "w.setMaximize(true, true)");
+    StillShot([&] { return Grab(); }, 300ms);
+    return std::nullopt;
+  }
+  std::optional<std::string> Minimise() const override {
+    AskKWin(dir_, "w.minimized = true");
+    if (!WaitUntil([] { return !FindChartOnScreen().has_value(); })) {
+      throw std::runtime_error("the window stayed on the screen when minimised");
+    }
+    return std::nullopt;
+  }
+  std::optional<std::string> Restore() const override {
+    AskKWin(dir_, "w.minimized = false");
+    if (!WaitUntil([&] { return FindChartOnScreen() == place_; })) {
+      throw std::runtime_error("the window did not come back to its place when restored");
+    }
+    return std::nullopt;
+  }
   // Wayland has no close request from another client; SIGTERM closes the window as its close
   // button does.
   bool CloseEnds() override {
@@ -220,9 +243,6 @@ class WaylandShown final : public Shown {
   }
 
  private:
-  static constexpr const char* kNoRequests =
-      "the compositor takes no request about another client's Wayland window";
-
   // The arguments of the last request `name` on an object of `interface`, as the log has them.
   std::vector<std::string> Request(const std::string& interface, const std::string& name) const {
     std::ifstream in(log_);
