@@ -184,12 +184,10 @@ TEST_P(ButtonHiddenTest, ShownAgainWhileHeldItFollowsThePointer) {
   ASSERT_TRUE(!app_.Viewable() || app_.Minimised());
   (app_.*c.show)();
   ASSERT_TRUE(ShowsFirstPicture(app_));  // a compositor may still be showing the window in
-  if (Target().wine) {
-    // Wine reports the pointer's entry into the window shown again as a move with the left
-    // button held, as Windows does when a window appears under the pointer: the move presses.
-    ASSERT_TRUE(WaitUntil([&] { return LooksPressed(app_); }));
-    ExpectLooksLike(app_.Grab(), app_, true);
-  } else {
+  // Wine may report the pointer's entry into the window shown again as a move with the left
+  // button held, as Windows does when a window appears under the pointer, and that move presses;
+  // whether it does depends on when the entry comes, so only the Linux build's look is certain.
+  if (!Target().wine) {
     ASSERT_TRUE(WaitUntil([&] { return LooksReleased(app_); }));
     ExpectLooksLike(app_.Grab(), app_, false);
   }
