@@ -324,41 +324,6 @@ std::vector<std::pair<std::string, std::optional<std::string>>> ReadWayland() {
 
 }  // namespace
 
-OtherWindow::OtherWindow(const char* title, int left, int top) {
-  using internal::C;
-  window_ = XCreateSimpleWindow(C(), DefaultRootWindow(C()), left, top, 160, 160, 0, 0, 0xffffff);
-  XStoreName(C(), window_, title);
-  XWMHints hints{};
-  hints.flags = InputHint;
-  hints.input = True;
-  XSetWMHints(C(), window_, &hints);
-  XSizeHints place{};
-  place.flags = USPosition;
-  place.x = left;
-  place.y = top;
-  XSetWMNormalHints(C(), window_, &place);
-  XMapWindow(C(), window_);
-  XSync(C(), False);
-}
-
-OtherWindow::~OtherWindow() {
-  XDestroyWindow(internal::C(), window_);
-  XSync(internal::C(), False);
-}
-
-bool OtherWindow::TakeFocus() const {
-  using internal::C;
-  return WaitUntil([&] {
-    int x = 0;
-    int y = 0;
-    Window child = 0;
-    XTranslateCoordinates(C(), window_, DefaultRootWindow(C()), 80, 80, &x, &y, &child);
-    ScreenMove(1023, 767);
-    ScreenClick(x, y);
-    return WaitUntil([&] { return HasInputFocus(window_); }, 1000ms);
-  });
-}
-
 DesktopSession& DesktopSession::Get() {
   static DesktopSession session;
   return session;

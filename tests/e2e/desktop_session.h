@@ -59,22 +59,6 @@ class Shown {
   virtual bool CloseEnds() = 0;
 };
 
-// Another program's window, on the X server the program is on (the desktop's, or its
-// Xwayland), 160 pixels square at (left, top): right of the program's place, inside the
-// smallest desktop's screen (GNOME's 800 x 600).
-class OtherWindow {
- public:
-  OtherWindow(const char* title, int left, int top);
-  ~OtherWindow();
-  OtherWindow(const OtherWindow&) = delete;
-  OtherWindow& operator=(const OtherWindow&) = delete;
-  // Clicks it until it has the keyboard, as a user clicks a window to work in it.
-  bool TakeFocus() const;
-
- private:
-  unsigned long window_ = 0;
-};
-
 // Somewhere a user pastes: a client of the session that reads the clipboard.
 struct Reader {
   std::string name;

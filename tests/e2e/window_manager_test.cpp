@@ -139,6 +139,25 @@ TEST_F(WindowManagerTest, MinimiseAndRestoreGiveBackThePictureAndTheFocus) {
   EXPECT_TRUE(WaitUntil([&] { return ShowsPalette(app_, 0); })) << "the radio group lost the focus";
 }
 
+// A click on a swatch while another program's window is active activates the window and
+// chooses the swatch, as the same click does on the active window. A window manager may drop a
+// click that comes right after another window became active (KWin does, for any window): then
+// the window is not activated either, and the user clicks again.
+TEST_F(WindowManagerTest, AClickThatActivatesTheWindowAlsoChoosesTheSwatch) {
+  const OtherWindow other("another program", 620, 60);
+  for (const int swatch : {7, 0, 4, 7, 2, 6, 1, 5}) {
+    ASSERT_TRUE(other.TakeFocus());
+    ASSERT_TRUE(WaitUntil([&] {
+      ClickSwatch(app_, swatch);
+      return WaitUntil([&] { return HasInputFocus(app_.window()); }, 1000ms);
+    })) << "no click on swatch "
+        << swatch << " activated the window";
+    EXPECT_TRUE(WaitUntil([&] { return Marked(app_, swatch); }))
+        << "the click that activated the window did not choose swatch " << swatch << "\n"
+        << DescribeSwatches(app_);
+  }
+}
+
 TEST_F(WindowManagerTest, HasTheKeyboardFocusWhenItAppearsSoCCopiesAtOnce) {
   ASSERT_TRUE(WaitUntil([&] { return HasInputFocus(app_.window()); }))
       << "the window appeared without the focus";

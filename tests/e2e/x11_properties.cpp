@@ -1,6 +1,7 @@
 // Window properties, requests to the window manager, and the keyboard focus.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 
@@ -143,6 +144,43 @@ void ActivateWindow(XWindow window) {
   if (!WaitUntil([&] { return HasInputFocus(window); })) {
     throw std::runtime_error("the window did not get the keyboard focus");
   }
+}
+
+OtherWindow::OtherWindow(const char* title, int left, int top) {
+  window_ = XCreateSimpleWindow(C(), DefaultRootWindow(C()), left, top, 160, 160, 0, 0, 0xffffff);
+  XStoreName(C(), window_, title);
+  XWMHints hints{};
+  hints.flags = InputHint;
+  hints.input = True;
+  XSetWMHints(C(), window_, &hints);
+  XSizeHints place{};
+  place.flags = USPosition;
+  place.x = left;
+  place.y = top;
+  XSetWMNormalHints(C(), window_, &place);
+  XMapWindow(C(), window_);
+  XSync(C(), False);
+}
+
+OtherWindow::~OtherWindow() {
+  XDestroyWindow(C(), window_);
+  XSync(C(), False);
+}
+
+bool OtherWindow::TakeFocus() const {
+  const bool taken = WaitUntil([&] {
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(C(), window_, DefaultRootWindow(C()), 80, 80, &x, &y, &child);
+    ScreenMove(1023, 767);
+    ScreenClick(x, y);
+    return WaitUntil([&] { return HasInputFocus(window_); }, std::chrono::milliseconds(1000));
+  });
+  // The window manager may still be at work on the change (a click-to-focus one grabs the
+  // buttons of the window that lost the focus): a person's next click comes after it is done.
+  XServer::Get().WaitForWindowManager();
+  return taken;
 }
 
 }  // namespace e2e

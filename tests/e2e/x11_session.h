@@ -223,6 +223,22 @@ bool HasAtom(const std::vector<long>& atoms, const char* name);
 void ActivateWindow(XWindow window);
 bool HasInputFocus(XWindow window);  // the focus is on the window or inside it
 
+// Another program's window, 160 pixels square at (left, top), on the X server the program is
+// on (the test's, or a Wayland desktop's Xwayland). At x 620 it stands right of the program's
+// place, inside the smallest desktop's screen (GNOME's 800 x 600).
+class OtherWindow {
+ public:
+  OtherWindow(const char* title, int left, int top);
+  ~OtherWindow();
+  OtherWindow(const OtherWindow&) = delete;
+  OtherWindow& operator=(const OtherWindow&) = delete;
+  // Clicks it until it has the keyboard, as a user clicks a window to work in it.
+  bool TakeFocus() const;
+
+ private:
+  XWindow window_ = 0;
+};
+
 // Reads a window property as a list of 32-bit items (CARDINAL, ATOM, ...) or as text.
 std::vector<long> CardinalProperty(XWindow window, const char* name);
 std::string TextProperty(XWindow window, const char* name);
