@@ -85,15 +85,24 @@ std::string KWinIcon(const std::string& dir) {
 // An X window: the program's, on the desktop's X server or through its Xwayland.
 class XShown final : public Shown {
  public:
-  XShown() {
+  // own_picture: the steps see the window's own picture, not the screen's.
+  explicit XShown(bool own_picture) : own_picture_(own_picture) {
     const ::testing::AssertionResult first = ShowsFirstPicture(app_);
     if (!first) {
       throw std::runtime_error(first.message());
     }
   }
-  Rgb Pixel(int x, int y) const override { return app_.Pixel(x, y); }
+  Rgb Pixel(int x, int y) const override {
+    return own_picture_ ? OwnPixel(x, y).value_or(Rgb{-1, -1, -1}) : app_.Pixel(x, y);
+  }
   void Click(int x, int y, int button) const override { app_.Click(x, y, button); }
-  Shot Grab() const override { return app_.Grab(); }
+  Shot Grab() const override {
+    if (!own_picture_) {
+      return app_.Grab();
+    }
+    const auto [width, height] = app_.Size();
+    return {app_.window(), app_.left(), app_.top(), width, height};
+  }
   void Settle() const override { app_.Ping(); }
   std::optional<Rgb> OwnPixel(int x, int y) const override {
     XImage* image = XGetImage(internal::C(), app_.window(), x, y, 1, 1, AllPlanes, ZPixmap);
@@ -158,6 +167,7 @@ class XShown final : public Shown {
   }
 
  private:
+  bool own_picture_;
   App app_;
 };
 
@@ -370,7 +380,10 @@ std::unique_ptr<Shown> DesktopSession::Start() const {
   if (kind_.name == "kde-wayland" && !Target().wine) {
     return std::make_unique<WaylandShown>(dir_);
   }
-  return std::make_unique<XShown>();
+  // GNOME Shell on X11 (mutter) here now and then goes on showing an old picture of a window
+  // that has drawn a new one after a click, until it draws again: a bare Qt window that draws
+  // on the button's release shows it too. The steps there read what the window drew.
+  return std::make_unique<XShown>(kind_.name == "gnome-x11");
 }
 
 std::vector<Reader> DesktopSession::Readers() const {

@@ -137,7 +137,7 @@ void ThePaletteSwitches(Shown& program) {
 }
 
 void AClickAndCCopyOneByte(Shown& program) {
-  ASSERT_TRUE(ChooseSwatch(program, 5));
+  ASSERT_TRUE(Chooses(program, 5));
   EXPECT_TRUE(CopyReachesEveryone(
       program, [&] { ClickClip(program); }, 5))
       << "after a click on Clip";
@@ -194,7 +194,7 @@ void MinimiseAndRestore(Shown& program) {
 // GNOME's shell keeps what was copied when its owner goes; a bare KWin (without Plasma's
 // clipboard tool) does not, and nothing is left to read.
 void TheClipboardAfterExit(Shown& program) {
-  ASSERT_TRUE(ChooseSwatch(program, 7));
+  ASSERT_TRUE(Chooses(program, 7));
   ASSERT_TRUE(CopyReachesEveryone(
       program, [&] { ClickClip(program); }, 7));
   ASSERT_TRUE(program.CloseEnds());

@@ -393,8 +393,13 @@ XServer::~XServer() {
   std::remove(log_.c_str());
 }
 
-Shot::Shot(int x, int y, int width, int height) : x_(x), y_(y), width_(width), height_(height) {
-  XImage* image = XGetImage(D(), DefaultRootWindow(D()), x, y, static_cast<unsigned>(width),
+Shot::Shot(int x, int y, int width, int height)
+    : Shot(DefaultRootWindow(D()), x, y, width, height) {}
+
+Shot::Shot(XWindow window, int x, int y, int width, int height)
+    : x_(x), y_(y), width_(width), height_(height) {
+  const bool root = window == DefaultRootWindow(D());
+  XImage* image = XGetImage(D(), window, root ? x : 0, root ? y : 0, static_cast<unsigned>(width),
                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
   if (image == nullptr) {
     throw std::runtime_error("XGetImage failed");

@@ -100,6 +100,9 @@ class XServer {
 class Shot {
  public:
   Shot(int x, int y, int width, int height);
+  // The window's own picture, as it drew it, where it stands at (x, y) on the screen: what a
+  // compositing manager takes to show it.
+  Shot(XWindow window, int x, int y, int width, int height);
   Rgb At(int x, int y) const;                // screen coordinates
   void Save(const std::string& name) const;  // as PPM into the shots folder
   bool operator==(const Shot&) const = default;
