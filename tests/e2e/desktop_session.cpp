@@ -94,7 +94,6 @@ class XShown final : public Shown {
     // The desktop may still be taking the window on (activating it), and KWin drops a click
     // that comes meanwhile, on any window: a person's first click comes after it is done.
     XServer::Get().WaitForWindowManager();
-    app_.Ping();
   }
   Rgb Pixel(int x, int y) const override {
     return own_picture_ ? OwnPixel(x, y).value_or(Rgb{-1, -1, -1}) : app_.Pixel(x, y);
