@@ -14,9 +14,6 @@
 #include "tests/e2e/layout.h"
 #include "tests/e2e/x11_internal.h"
 
-// After GoogleTest (through the harness's headers): Xlib's macros (None, Bool, ...) clash with it.
-#include <X11/Xutil.h>
-
 namespace e2e {
 namespace {
 
@@ -104,18 +101,15 @@ class XShown final : public Shown {
       return app_.Grab();
     }
     const auto [width, height] = app_.Size();
-    return {app_.window(), app_.left(), app_.top(), width, height};
+    return {app_.window(), 0, 0, width, height};
   }
   void Settle() const override { app_.Ping(); }
   std::optional<Rgb> OwnPixel(int x, int y) const override {
-    XImage* image = XGetImage(internal::C(), app_.window(), x, y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr) {
+    try {
+      return Shot(app_.window(), x, y, 1, 1).At(x, y);
+    } catch (const std::runtime_error&) {  // no picture of its own to read
       return std::nullopt;
     }
-    const unsigned long pixel = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
-    return Rgb{static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
-               static_cast<int>(pixel & 0xff)};
   }
   std::pair<int, int> Size() const override { return app_.Size(); }
   std::optional<std::pair<int, int>> Place() const override {

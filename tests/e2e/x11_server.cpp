@@ -398,8 +398,7 @@ Shot::Shot(int x, int y, int width, int height)
 
 Shot::Shot(XWindow window, int x, int y, int width, int height)
     : x_(x), y_(y), width_(width), height_(height) {
-  const bool root = window == DefaultRootWindow(D());
-  XImage* image = XGetImage(D(), window, root ? x : 0, root ? y : 0, static_cast<unsigned>(width),
+  XImage* image = XGetImage(D(), window, x, y, static_cast<unsigned>(width),
                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
   if (image == nullptr) {
     throw std::runtime_error("XGetImage failed");

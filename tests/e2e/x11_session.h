@@ -100,10 +100,10 @@ class XServer {
 class Shot {
  public:
   Shot(int x, int y, int width, int height);
-  // The window's own picture, as it drew it, where it stands at (x, y) on the screen: what a
-  // compositing manager takes to show it.
+  // A rectangle of a window's own picture, as it drew it (what a compositing manager takes to
+  // show it), in the window's coordinates; the screen's is the root window's.
   Shot(XWindow window, int x, int y, int width, int height);
-  Rgb At(int x, int y) const;                // screen coordinates
+  Rgb At(int x, int y) const;                // the coordinates the shot was taken in
   void Save(const std::string& name) const;  // as PPM into the shots folder
   bool operator==(const Shot&) const = default;
 
