@@ -113,11 +113,11 @@ windows-deps:
 	@scripts/install-deps windows
 
 lint: build windows
-	scripts/lint $(BUILD) '$(CURDIR)/(app|chart|copy|tests)/'
+	scripts/lint $(BUILD) '$(CURDIR)/(program|toolkit|chart|copy|tests)/'
 	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DHUEPLATE_BENCH=ON \
 	  -DHUEPLATE_TESTS=OFF -DHUEPLATE_SANITIZERS=OFF >/dev/null
 	scripts/lint $(BENCHBUILD) '$(CURDIR)/bench/' -extra-arg=-Wno-unknown-warning-option
-	scripts/lint --windows $(WINBUILD) '$(CURDIR)/app/win32/'
+	scripts/lint --windows $(WINBUILD) '$(CURDIR)/(toolkit|program)/win32/'
 	scripts/format-check
 
 format:

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/form1.h"
-#include "app/qt/qt_window.h"
+#include "program/form1.h"
 #include "tests/backend/started_window.h"
+#include "toolkit/qt/qt_window.h"
 
 namespace {
 

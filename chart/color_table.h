@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "app/toolkit.h"
+#include "toolkit/toolkit.h"
 
 inline constexpr int kMissionBriefingPalette = 0;
 inline constexpr int kTriggerTextPalette = 1;

@@ -1,6 +1,6 @@
 // Putting a palette on the eight swatches: at start-up and when a radio button is clicked.
-#include "app/form1.h"
 #include "chart/color_table.h"
+#include "program/form1.h"
 
 void Form1::Form_Load() {
   InitColorTable();

@@ -1,6 +1,6 @@
 // The selected swatch and its mark: a rectangle in the middle quarter of the swatch, drawn in
 // the swatches' inverting mode, so it shows the inverse of the colour under it.
-#include "app/form1.h"
+#include "program/form1.h"
 
 void Form1::Colors_Click(std::int16_t Index) {
   // Clearing every swatch first removes the old mark, and keeps a repeated click from drawing

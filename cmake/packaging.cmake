@@ -88,8 +88,8 @@ foreach(size 16 32 48 64 128 256)
   endif()
   set(png ${PACKAGING_DIR}/hueplate-${size}.png)
   add_custom_command(OUTPUT ${png}
-    COMMAND render_icon ${CMAKE_CURRENT_SOURCE_DIR}/app/icons/hueplate-${design}.xpm ${png} ${size}
-    DEPENDS render_icon app/icons/hueplate-${design}.xpm
+    COMMAND render_icon ${CMAKE_CURRENT_SOURCE_DIR}/program/icons/hueplate-${design}.xpm ${png} ${size}
+    DEPENDS render_icon program/icons/hueplate-${design}.xpm
     COMMENT "Rendering the ${size} x ${size} icon")
   install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME hueplate.png)

@@ -3,7 +3,7 @@
 // stays over its middle part. The look is decoration only; the copy is Clip's Click.
 #include <string_view>
 
-#include "app/form1.h"
+#include "program/form1.h"
 
 namespace {
 constexpr std::string_view kCaption = "Copy into Clipboard";

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/form1.h"
+#include "program/form1.h"
 
 // The code is read before the clear: a clear may wait for another program that holds the
 // clipboard, and the window answers the user meanwhile, so a swatch chosen then must not change

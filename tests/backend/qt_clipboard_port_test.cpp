@@ -7,7 +7,7 @@
 #include <QMimeData>
 #include <QTimer>
 
-#include "app/qt/qt_clipboard_port.h"
+#include "toolkit/qt/qt_clipboard_port.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "app/form1.h"
-#include "app/qt/qt_window.h"
+#include "program/form1.h"
 #include "tests/backend/started_window.h"
 #include "tests/expected_layout.h"
+#include "toolkit/qt/qt_window.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QMetaObject>
 #include <QWidget>
 
-#include "app/form1.h"
-#include "app/qt/qt_surface_widget.h"
-#include "app/qt/qt_window.h"
+#include "program/form1.h"
+#include "toolkit/qt/qt_surface_control.h"
+#include "toolkit/qt/qt_window.h"
 
 namespace hueplate_test {
 
@@ -31,9 +31,9 @@ inline QWidget* FormOf() {
 }
 
 // The drawing surface of a control of Form1's design.
-inline tk::qt::SurfaceWidget* SurfaceWidgetOf(int control) {
+inline tk::qt::QtSurfaceControl* SurfaceControlOf(int control) {
   const std::string_view name = Form1Design().controls[static_cast<std::size_t>(control)].name;
-  return FormOf()->findChild<tk::qt::SurfaceWidget*>(
+  return FormOf()->findChild<tk::qt::QtSurfaceControl*>(
       QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
 }
 

@@ -75,39 +75,33 @@ TEST_F(CopyTest, TheWholeOfClipCopiesInEitherPalette) {
   ExpectOnlyCodeOnClipboard(Code(2));
 }
 
-TEST_F(CopyTest, TypingCOrCapitalCCopiesWhereverTheFocusIs) {
-  ASSERT_TRUE(ChooseSwatch(app_, 5));  // the focus is on that swatch now
-  app_.Focus();
-  ASSERT_TRUE(PutOnSelection("before"));
-  EXPECT_TRUE(CopyLands(app_, Code(5), [&] { app_.Type("c"); }));
+// The keyboard alone copies: "c" or "C" wherever the focus is, Space or Enter on the focused
+// copy button, and Alt+C (its access key, the underlined C) wherever the focus is. Ctrl+C
+// gives code 3 and copies nothing.
+struct CopyKey {
+  const char* name;
+  int tabs;  // from Colors(5): Colors(6), Colors(7), the radio group, Clip, round to Colors(0)
+  std::function<void(App&)> press;
+};
 
-  app_.Key("Tab");
-  app_.Key("Tab");
-  app_.Key("Tab");  // past Colors(7), onto the radio group
-  ASSERT_TRUE(PutOnSelection("before"));
-  EXPECT_TRUE(CopyLands(app_, Code(5), [&] { app_.Type("C"); }));
-
-  app_.Key("Tab");  // onto Clip
-  ASSERT_TRUE(PutOnSelection("before"));
-  EXPECT_TRUE(CopyLands(app_, Code(5), [&] { app_.Type("c"); }));
-  ExpectOnlyCodeOnClipboard(Code(5));
-}
-
-// The keyboard alone copies too: Space or Enter on the focused copy button, and Alt+C (its
-// access key, the underlined C) wherever the focus is. Ctrl+C gives code 3 and copies nothing.
-TEST_F(CopyTest, SpaceEnterAndAltCCopyLikeAClick) {
-  ASSERT_TRUE(ChooseSwatch(app_, 5));  // the focus is on that swatch now
-  app_.Focus();
-  for (int i = 0; i < 4; ++i) {
-    app_.Key("Tab");  // Colors(6), Colors(7), the radio group, Clip
-  }
-  for (const char* key : {"space", "Return"}) {
+TEST_F(CopyTest, TheCopyKeysCopyWhereverTheFocusIs) {
+  const CopyKey keys[] = {
+      {"c on a swatch", 0, [](App& app) { app.Type("c"); }},
+      {"C on the radio group", 3, [](App& app) { app.Type("C"); }},
+      {"c on Clip", 4, [](App& app) { app.Type("c"); }},
+      {"Space on Clip", 4, [](App& app) { app.Key("space"); }},
+      {"Enter on Clip", 4, [](App& app) { app.Key("Return"); }},
+      {"Alt+C on a swatch", 5, [](App& app) { app.KeyWith("Alt_L", "c"); }},
+  };
+  for (const CopyKey& key : keys) {
+    ASSERT_TRUE(ChooseSwatch(app_, 5)) << key.name;  // the focus is on that swatch now
+    app_.Focus();
+    for (int i = 0; i < key.tabs; ++i) {
+      app_.Key("Tab");
+    }
     ASSERT_TRUE(PutOnSelection("before"));
-    EXPECT_TRUE(CopyLands(app_, Code(5), [&] { app_.Key(key); })) << key;
+    EXPECT_TRUE(CopyLands(app_, Code(5), [&] { key.press(app_); })) << key.name;
   }
-  app_.Key("Tab");  // round to Colors(0)
-  ASSERT_TRUE(PutOnSelection("before"));
-  EXPECT_TRUE(CopyLands(app_, Code(5), [&] { app_.KeyWith("Alt_L", "c"); })) << "Alt+C";
   ExpectOnlyCodeOnClipboard(Code(5));
 
   ASSERT_TRUE(PutOnSelection("before"));

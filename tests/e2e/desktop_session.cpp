@@ -89,7 +89,11 @@ class XShown final : public Shown {
       throw std::runtime_error(first.message());
     }
     // The desktop may still be taking the window on (activating it), and KWin drops a click
-    // that comes meanwhile, on any window: a person's first click comes after it is done.
+    // that comes meanwhile, on any window: a person's first click comes after the window shows
+    // as active, and once the desktop has done with what came before.
+    if (!WaitUntil([&] { return HasInputFocus(app_.window()); })) {
+      throw std::runtime_error("the desktop never gave the new window the keyboard");
+    }
     XServer::Get().WaitForWindowManager();
   }
   Rgb Pixel(int x, int y) const override {

@@ -7,9 +7,9 @@ set -euo pipefail
 source_dir=$1
 work=$2/lint-gate
 rm -rf "$work"
-mkdir -p "$work/app"
+mkdir -p "$work/toolkit"
 # Inside the source tree's folders so that its .clang-tidy applies, as to every own file.
-planted=$work/app/planted.cpp
+planted=$work/toolkit/planted.cpp
 cat >"$planted" <<'CPP'
 #include <cstddef>
 int* Planted() { return NULL; }
@@ -19,14 +19,14 @@ cat >"$work/compile_commands.json" <<JSON
 JSON
 cp "$source_dir/.clang-tidy" "$work/.clang-tidy"
 
-if output=$("$source_dir/scripts/lint" "$work" 'app/planted' 2>&1); then
+if output=$("$source_dir/scripts/lint" "$work" 'toolkit/planted' 2>&1); then
   echo "FAIL: the lint passed a planted fault:"
   echo "$output"
   exit 1
 fi
 grep -q 'modernize-use-nullptr' <<<"$output" || { echo "FAIL: fault not named: $output"; exit 1; }
 
-misformatted=$work/app/misformatted.cpp
+misformatted=$work/toolkit/misformatted.cpp
 printf 'int  Misformatted( ) {return 1;}\n' >"$misformatted"
 cp "$source_dir/.clang-format" "$work/.clang-format"
 if output=$("$source_dir/scripts/format-check" "$misformatted" 2>&1); then

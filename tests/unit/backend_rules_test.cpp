@@ -1,8 +1,8 @@
 // The rules every backend follows: what a click is, the order of a redraw, which control
 // has the focus first and which controls are announced as choices.
-#include "app/click_tracker.h"
-#include "app/control_lookup.h"
-#include "app/draw_window.h"
+#include "toolkit/click_tracker.h"
+#include "toolkit/control_lookup.h"
+#include "toolkit/draw_window.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/form1.h"
+#include "program/form1.h"
 #include "tests/unit/memory_pixels.h"
 
 namespace tk {
@@ -93,7 +93,10 @@ TEST(RedrawTest, RefillsEverySurfaceThenPaintsTheWindowThenEachSurface) {
   Canvas a(first, DrawMode::CopyPen, OrderSink::kBackground, 0);
   Canvas b(second, DrawMode::CopyPen, OrderSink::kBackground, 0);
   OrderSink sink(first, second);
-  DrawWindowAnew({{3, &a}, {7, &b}}, sink);
+  DrawWindowAnew(
+      9, [&](int control) { return control == 3   ? &a
+                                   : control == 7 ? &b
+                                                  : nullptr; }, sink);
   EXPECT_EQ(sink.log, (std::vector<std::string>{"paint -1 refilled", "paint 3 refilled",
                                                 "paint 7 refilled"}));
 }

@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
 
-#include "app/form1.h"
+#include "program/form1.h"
 #include "tests/unit/recording_toolkit.h"
 
 namespace {
@@ -83,24 +84,45 @@ TEST_F(ButtonTest, PressedLookShadesFromGrey191ToBlack) {
   EXPECT_EQ(boxes.back().color, Grey(0));
 }
 
-// The caption is centred by its own measurements, and the underscore is put at the same place,
-// measured again on the caption.
+// Where each text of a log is printed: the current position when its Print comes.
+struct Printed {
+  std::string text;
+  std::string x, y;
+  bool operator==(const Printed&) const = default;
+};
+void PrintTo(const Printed& p, std::ostream* out) {
+  *out << p.text << " at (" << p.x << ", " << p.y << ")";
+}
+std::vector<Printed> PrintsIn(const Log& log) {
+  std::vector<Printed> prints;
+  std::string x, y;
+  for (const std::string& entry : log) {
+    if (entry.starts_with("Clip.CurrentX=")) {
+      x = entry.substr(14);
+    } else if (entry.starts_with("Clip.CurrentY=")) {
+      y = entry.substr(14);
+    } else if (entry.starts_with("Clip.Print(")) {
+      prints.push_back({entry.substr(11, entry.size() - 12), x, y});
+    }
+  }
+  return prints;
+}
+
+// The caption is centred by its own measurements, after the boxes, and the underscore is put
+// at the same place.
 TEST_F(ButtonTest, CaptionAndUnderscoreStartAtTheSamePlace) {
   form.DrawButton();
-  Log log = window.TakeLog();
-  // What follows the last box.
+  const Log log = window.TakeLog();
+  // The recording font is 6 pixels a character and 13 pixels high: 1710 x 195 twips.
+  EXPECT_EQ(PrintsIn(log),
+            (std::vector<Printed>{{"Copy into Clipboard", "172.5", "210"}, {"_", "172.5", "210"}}));
+  const auto first_print = std::find_if(log.begin(), log.end(), [](const std::string& entry) {
+    return entry.starts_with("Clip.Print(");
+  });
   const auto last_box = std::find_if(log.rbegin(), log.rend(), [](const std::string& entry) {
     return entry.starts_with("Clip.Line(");
   });
-  log.erase(log.begin(), last_box.base());
-  // The recording font is 6 pixels a character and 13 pixels high: 1710 x 195 twips.
-  const Log texts = {"Clip.TextWidth(Copy into Clipboard)", "Clip.CurrentX=172.5",
-                     "Clip.TextHeight(Copy into Clipboard)", "Clip.CurrentY=210",
-                     "Clip.Print(Copy into Clipboard)"};
-  Log expected = texts;
-  expected.insert(expected.end(), texts.begin(), texts.end() - 1);
-  expected.emplace_back("Clip.Print(_)");
-  EXPECT_EQ(log, expected);
+  EXPECT_LT(last_box.base() - log.begin(), first_print - log.begin());
 }
 
 struct HitCase {
@@ -206,18 +228,32 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{"PressedPaint", true, Event::kPaint, true, false, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The caption colour a log sets last before its first drawing (a box or a text); empty for
+// none.
+std::string LastColourBeforeDrawing(const Log& log) {
+  std::string colour;
+  for (const std::string& entry : log) {
+    if (entry.starts_with("Clip.Line(") || entry.starts_with("Clip.Print(")) {
+      break;
+    }
+    if (entry.starts_with("Clip.ForeColor=")) {
+      colour = entry;
+    }
+  }
+  return colour;
+}
+
 // The flag and the caption colour are set before the painting that reads them.
 TEST_F(ButtonTest, PressAndReleaseSetTheCaptionColourBeforePainting) {
   form.Clip_MouseDown(tk::kLeftButton, 0, kMidX, kMidY);
   Log log = window.TakeLog();
-  ASSERT_GE(log.size(), 5U);
-  EXPECT_EQ(log[2], "Clip.ForeColor=FFFFFF");
+  EXPECT_EQ(LastColourBeforeDrawing(log), "Clip.ForeColor=FFFFFF");
   EXPECT_EQ(BoxesIn(log).front().color, Grey(191));
   EXPECT_EQ(window.clip->fore_color, 0x00FFFFFFU);
 
   form.Clip_MouseUp(tk::kLeftButton, 0, kMidX, kMidY);
   log = window.TakeLog();
-  EXPECT_EQ(log[2], "Clip.ForeColor=0");
+  EXPECT_EQ(LastColourBeforeDrawing(log), "Clip.ForeColor=0");
   EXPECT_EQ(BoxesIn(log).front().color, Grey(64));
 }
 

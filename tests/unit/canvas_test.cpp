@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/canvas.h"
 #include "tests/unit/memory_pixels.h"
+#include "toolkit/canvas.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST(CanvasTest, TwipsRoundToTheNearestPixel) {
   };
   for (const Case c : {Case{0, 0}, Case{7.4F, 0}, Case{7.5F, 1}, Case{118.125F, 8},
                        Case{196.875F, 13}, Case{128.4375F, 9}, Case{1926.5625F, 128}}) {
-    EXPECT_EQ(tk::TwipsToPixels(c.twips), c.pixel) << c.twips;
+    EXPECT_EQ(tk::PixelsOfTwipsNearest(c.twips), c.pixel) << c.twips;
   }
 }
 
@@ -178,6 +178,29 @@ TEST(OutlineSidesTest, ThinBoxesAreSingleLines) {
   EXPECT_EQ(tk::OutlineSides({3, 3, 10, 4}, 1.0), (std::vector<tk::PixelRect>{{3, 3, 10, 4}}));
   EXPECT_EQ(tk::OutlineSides({3, 3, 4, 10}, 1.0),
             (std::vector<tk::PixelRect>{{3, 3, 4, 4}, {3, 9, 4, 10}, {3, 4, 4, 9}}));
+}
+
+}  // namespace
+
+namespace {
+
+// A surface's drawing area is inside its border, the same on every backend.
+TEST(InsideBorderTest, AFixedSingleBorderTakesTwoPixelsOnEachSide) {
+  struct Case {
+    tk::PixelSize outer;
+    tk::Border border;
+    tk::PixelSize inner;
+  };
+  const Case cases[] = {
+      {{137, 41}, tk::Border::FixedSingle, {133, 37}},
+      {{137, 41}, tk::Border::None, {137, 41}},
+      {{4, 4}, tk::Border::FixedSingle, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const tk::PixelSize inner = tk::InsideBorder(c.outer, c.border);
+    EXPECT_EQ(inner.width, c.inner.width) << c.outer.width;
+    EXPECT_EQ(inner.height, c.inner.height) << c.outer.height;
+  }
 }
 
 }  // namespace

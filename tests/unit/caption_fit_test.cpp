@@ -1,6 +1,6 @@
 // Fitting a caption in a wider face: the largest size that fits, never larger than designed,
 // and the room a caption has by the kind of control it is on.
-#include "app/caption_fit.h"
+#include "toolkit/caption_fit.h"
 
 #include <gtest/gtest.h>
 

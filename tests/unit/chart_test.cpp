@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/form1.h"
 #include "chart/color_table.h"
+#include "program/form1.h"
 #include "tests/expected_palettes.h"
 #include "tests/unit/pixel_window.h"
 

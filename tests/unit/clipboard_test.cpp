@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/clipboard.h"
+#include "toolkit/clipboard.h"
 
 namespace {
 

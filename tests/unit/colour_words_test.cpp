@@ -1,11 +1,11 @@
 // Colours in words: a named colour is called by its name, a colour near one by the nearest
 // name, with the value as the web writes it; over the window's design, a swatch says what it
 // shows, code 8 says it is invisible, and the other controls say nothing of colours.
-#include "app/colour_words.h"
+#include "toolkit/colour_words.h"
 
 #include <gtest/gtest.h>
 
-#include "app/form1.h"
+#include "program/form1.h"
 
 namespace {
 

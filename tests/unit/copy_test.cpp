@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/clipboard.h"
-#include "app/form1.h"
+#include "program/form1.h"
 #include "tests/unit/recording_toolkit.h"
+#include "toolkit/clipboard.h"
 
 namespace {
 

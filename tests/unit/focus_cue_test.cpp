@@ -3,8 +3,8 @@
 // swatch, and inside the copy button it stays off the shaded face.
 #include <gtest/gtest.h>
 
-#include "app/focus_cue.h"
-#include "app/form1.h"
+#include "program/form1.h"
+#include "toolkit/focus_cue.h"
 
 namespace {
 

@@ -3,8 +3,10 @@
 // nothing else.
 #include <gtest/gtest.h>
 
-#include "app/form1.h"
-#include "app/keys.h"
+#include <cstdint>
+
+#include "program/form1.h"
+#include "toolkit/keys.h"
 
 namespace {
 
@@ -63,6 +65,37 @@ TEST(KeysTest, ArrowsGoRoundTheSwatchesOnly) {
   for (const Case& c : cases) {
     EXPECT_EQ(tk::ControlReachedByArrow(design, c.focused, c.arrow), c.reached)
         << "focused " << c.focused << ", arrow " << static_cast<int>(c.arrow);
+  }
+}
+
+// A backend's one question: Space, Enter and the arrows click (and the arrows move the focus)
+// only with no modifier held, whichever modifier it is.
+TEST(KeysTest, KeysClickOnlyWithNoModifierHeld) {
+  const tk::WindowDesign& design = Form1Design();
+  struct Case {
+    int focused;
+    Key key;
+    std::int16_t modifiers;
+    tk::KeyClick click;
+  };
+  const Case cases[] = {
+      {kClip, Key::Space, 0, {kClip, false}},
+      {kClip, Key::Enter, 0, {kClip, false}},
+      {kColors0 + 2, Key::NextArrow, 0, {kColors0 + 3, true}},
+      {kColors0, Key::PreviousArrow, 0, {kColors0 + 7, true}},
+      {kClip, Key::NextArrow, 0, {-1, false}},
+      {kClip, Key::Space, tk::kShiftKey, {-1, false}},
+      {kClip, Key::Enter, tk::kCtrlKey, {-1, false}},
+      {kColors0, Key::Space, tk::kAltKey, {-1, false}},
+      {kColors0 + 2, Key::NextArrow, tk::kOtherModifier, {-1, false}},
+      {kColors0 + 2, Key::PreviousArrow, tk::kShiftKey | tk::kCtrlKey, {-1, false}},
+  };
+  for (const Case& c : cases) {
+    const tk::KeyClick click = tk::ClickOfKey(design, c.focused, c.key, c.modifiers);
+    EXPECT_EQ(click.control, c.click.control)
+        << "focused " << c.focused << ", key " << static_cast<int>(c.key) << ", modifiers "
+        << c.modifiers;
+    EXPECT_EQ(click.moves_focus, c.click.moves_focus) << "focused " << c.focused;
   }
 }
 

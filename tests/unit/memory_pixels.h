@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/canvas.h"
+#include "toolkit/canvas.h"
 
 namespace testing_toolkit {
 

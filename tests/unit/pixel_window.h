@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/canvas.h"
-#include "app/draw_window.h"
-#include "app/form1.h"
 #include "chart/color_table.h"
+#include "program/form1.h"
 #include "tests/unit/memory_pixels.h"
+#include "toolkit/canvas.h"
+#include "toolkit/draw_window.h"
 
 namespace testing_toolkit {
 
@@ -54,13 +54,15 @@ class PixelWindow final : public tk::Window {
 
   // As every backend draws the window anew.
   void Redraw(tk::EventSink& sink) {
-    std::vector<tk::SurfaceCanvas> surfaces;
-    surfaces.reserve(9);
-    for (int i = 0; i < 8; ++i) {
-      surfaces.push_back({kColors0 + i, swatches.at(static_cast<std::size_t>(i)).get()});
-    }
-    surfaces.push_back({kClip, clip.get()});
-    tk::DrawWindowAnew(surfaces, sink);
+    tk::DrawWindowAnew(
+        kControlCount,
+        [this](int control) -> tk::Canvas* {
+          if (control >= kColors0 && control < kColors0 + 8) {
+            return swatches.at(static_cast<std::size_t>(control - kColors0)).get();
+          }
+          return control == kClip ? clip.get() : nullptr;
+        },
+        sink);
   }
   void Select(int radio, tk::EventSink& sink) {
     radios[0].value = radio == 0 ? tk::True : tk::False;

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/form1.h"
 #include "chart/color_table.h"
+#include "program/form1.h"
 #include "tests/unit/memory_pixels.h"
 #include "tests/unit/pixel_window.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/form1.h"
-#include "app/toolkit.h"
+#include "program/form1.h"
+#include "toolkit/toolkit.h"
 
 namespace testing_toolkit {
 

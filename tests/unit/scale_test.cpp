@@ -3,7 +3,7 @@
 // nearest device pixel.
 #include <gtest/gtest.h>
 
-#include "app/toolkit.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -19,21 +19,20 @@ TEST(ScaleTest, APointerPositionIsItsExactLogicalPlaceInWholeTwipsRoundedDown) {
       {-1, 2.0, -8},  {137, 1.0, 2055}, {274, 2.0, 2055},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(tk::PointerTwipsOfDevice(c.device, c.scale), c.twips)
-        << c.device << " at " << c.scale;
-    EXPECT_EQ(tk::PointerTwips(c.device / c.scale), c.twips) << "as a logical position";
+    EXPECT_EQ(tk::TwipsOfDeviceDown(c.device, c.scale), c.twips) << c.device << " at " << c.scale;
+    EXPECT_EQ(tk::TwipsOfLogicalDown(c.device / c.scale), c.twips) << "as a logical position";
   }
 }
 
 TEST(ScaleTest, TwipsAndLogicalPixelsLandOnTheNearestDevicePixel) {
-  EXPECT_EQ(tk::DeviceOfTwips(120, 1.0), 8);
-  EXPECT_EQ(tk::DeviceOfTwips(120, 1.5), 12);
-  EXPECT_EQ(tk::DeviceOfTwips(2055, 1.25), 171);  // 171.25
-  EXPECT_EQ(tk::DeviceOfTwips(2625, 1.5), 263);   // 262.5, away from zero
-  EXPECT_EQ(tk::DeviceOfLogical(13, 1.5), 20);    // 19.5
-  EXPECT_EQ(tk::DeviceOfLogical(-3, 1.5), -5);    // -4.5
-  EXPECT_EQ(tk::LogicalOfDevice(27, 1.5), 18);
-  EXPECT_EQ(tk::LogicalOfDevice(29, 2.0), 15);  // 14.5
+  EXPECT_EQ(tk::DeviceOfTwipsNearest(120, 1.0), 8);
+  EXPECT_EQ(tk::DeviceOfTwipsNearest(120, 1.5), 12);
+  EXPECT_EQ(tk::DeviceOfTwipsNearest(2055, 1.25), 171);  // 171.25
+  EXPECT_EQ(tk::DeviceOfTwipsNearest(2625, 1.5), 263);   // 262.5, away from zero
+  EXPECT_EQ(tk::DeviceOfLogicalNearest(13, 1.5), 20);    // 19.5
+  EXPECT_EQ(tk::DeviceOfLogicalNearest(-3, 1.5), -5);    // -4.5
+  EXPECT_EQ(tk::LogicalOfDeviceNearest(27, 1.5), 18);
+  EXPECT_EQ(tk::LogicalOfDeviceNearest(29, 2.0), 15);  // 14.5
 }
 
 TEST(ScaleTest, ScreensAndFontsAreScaledByTheirDotsPerInch) {

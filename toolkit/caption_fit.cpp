@@ -1,0 +1,44 @@
+#include "toolkit/caption_fit.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "toolkit/toolkit.h"
+
+namespace tk {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+}  // namespace
+
+bool HasDesignedWidths(std::string_view found, const FontDesign& design) {
+  static constexpr std::array<std::string_view, 3> kSameWidths = {"Microsoft Sans Serif",
+                                                                  "Liberation Sans", "Arial"};
+  return SameName(found, design.face) ||
+         std::any_of(kSameWidths.begin(), kSameWidths.end(),
+                     [&](std::string_view face) { return SameName(found, face); });
+}
+
+int CaptionRoom(const ControlDesign& control, int before_caption) {
+  const int ends = control.kind == ControlKind::Surface ? 2 : 1;  // a surface centres its caption
+  return PixelsOfTwipsDown(control.width) - before_caption -
+         ends * PixelsOfTwipsDown(control.caption_clearance);
+}
+
+int FittingSize(int designed, int room, const std::function<int(int size)>& width_at) {
+  int size = designed;
+  while (size > 1 && width_at(size) > room) {
+    --size;
+  }
+  return size;
+}
+
+}  // namespace tk

@@ -1,0 +1,109 @@
+#include "toolkit/qt/qt_accessible_guard.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QEvent>
+#include <QLatin1String>
+#include <QObject>
+
+namespace tk::qt {
+
+namespace {
+
+// Where the adaptor serves every object, and the name of the bridge's connection.
+const QLatin1String kObjects("/org/a11y/atspi/accessible");
+const QLatin1String kConnection("a11y");
+
+// The object at an adaptor's path ("…/root" for the application, else "…/ID").
+QAccessibleInterface* ObjectAt(const QString& path) {
+  const QString last = path.section(QLatin1Char('/'), -1);
+  if (last == QLatin1String("root")) {
+    return QAccessible::queryAccessibleInterface(qApp);
+  }
+  bool number = false;
+  const uint id = last.toUInt(&number);
+  return number ? QAccessible::accessibleInterface(id) : nullptr;
+}
+
+// Whether `interface` is one of those the adaptor serves from the object's own parts and the
+// object at `path` has no such part.
+bool Lacks(const QString& path, const QString& interface) {
+  QAccessibleInterface* object = ObjectAt(path);
+  const auto is = [&](const char* name) { return interface == QLatin1String(name); };
+  if (is("org.a11y.atspi.EditableText")) {
+    return object == nullptr || object->editableTextInterface() == nullptr;
+  }
+  if (is("org.a11y.atspi.Text")) {
+    return object == nullptr || object->textInterface() == nullptr;
+  }
+  if (is("org.a11y.atspi.Value")) {
+    return object == nullptr || object->valueInterface() == nullptr;
+  }
+  if (is("org.a11y.atspi.Table")) {
+    return object == nullptr || object->tableInterface() == nullptr;
+  }
+  if (is("org.a11y.atspi.TableCell")) {
+    return object == nullptr || object->tableCellInterface() == nullptr;
+  }
+  return false;
+}
+
+class InterfaceGuard final : public QDBusVirtualObject {
+ public:
+  explicit InterfaceGuard(QDBusVirtualObject* adaptor)
+      : QDBusVirtualObject(adaptor), adaptor_(adaptor) {}
+
+  QString introspect(const QString& path) const override { return adaptor_->introspect(path); }
+
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (Lacks(message.path(), message.interface())) {
+      connection.send(message.createErrorReply(
+          QDBusError::UnknownInterface,
+          QLatin1String("this object has no interface ") + message.interface()));
+      return true;
+    }
+    return adaptor_->handleMessage(message, connection);
+  }
+
+ private:
+  QDBusVirtualObject* adaptor_;
+};
+
+// The bridge registers its adaptor right after it turns accessibility on: in the next turn of
+// the event loop the guard takes the adaptor's place.
+void StandInFront() {
+  QDBusConnection bus{QString(kConnection)};
+  auto* adaptor = qobject_cast<QDBusVirtualObject*>(bus.objectRegisteredAt(kObjects));
+  if (!bus.isConnected() || adaptor == nullptr ||
+      dynamic_cast<InterfaceGuard*>(adaptor) != nullptr) {
+    return;
+  }
+  bus.unregisterObject(kObjects, QDBusConnection::UnregisterTree);
+  bus.registerVirtualObject(kObjects, new InterfaceGuard(adaptor), QDBusConnection::SubPath);
+}
+
+// Told when accessibility comes on; the guard's turn comes in an event posted to itself.
+class Observer final : public QObject, public QAccessible::ActivationObserver {
+ public:
+  void accessibilityActiveChanged(bool active) override {
+    if (active) {
+      QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
+  }
+  void customEvent(QEvent* /*event*/) override { StandInFront(); }
+};
+
+}  // namespace
+
+void GuardAccessibleInterfaces() {
+  static auto* observer = new Observer();  // lives as long as the program
+  QAccessible::installActivationObserver(observer);
+}
+
+}  // namespace tk::qt

@@ -1,0 +1,264 @@
+#include "toolkit/qt/qt_startup.h"
+
+#include "toolkit/qt/bus_probe.h"
+#include "toolkit/qt/platform_choice.h"
+#include "toolkit/qt/qt_drag_guard.h"
+#include "toolkit/qt/qt_selection_guard.h"
+#include "toolkit/qt/qt_stamp_guard.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QString>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace tk::qt {
+
+namespace {
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+// One line, with the variables that chose the display, then out without a core: nothing of
+// the program has run yet, so there is nothing to hand over or save.
+[[noreturn]] void NoDisplay() {
+  std::string settings;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const std::string value = Variable(name);
+    if (!value.empty()) {
+      settings += (settings.empty() ? "" : ", ") + std::string(name) + "=" + value;
+    }
+  }
+  if (settings.empty()) {
+    settings = "DISPLAY is not set";
+  }
+  std::fprintf(stderr,
+               "hueplate: cannot open a display (%s); run it in a desktop session, or set "
+               "DISPLAY to a running X server or WAYLAND_DISPLAY to a running Wayland "
+               "compositor%s\n",
+               settings.c_str(),
+               Variable("QT_QPA_PLATFORM").empty() ? "" : " (or unset QT_QPA_PLATFORM)");
+  std::fflush(stderr);
+  _exit(1);
+}
+
+// Asked for Wayland alone (no fallback in the list), a missing compositor is known before Qt
+// is started: the library underneath would otherwise print its own complaints first.
+bool WaylandAskedForButMissing() {
+  const std::string platform = Variable("QT_QPA_PLATFORM");
+  if (!platform.starts_with("wayland") || platform.find(';') != std::string::npos ||
+      !Variable("WAYLAND_SOCKET").empty()) {
+    return false;
+  }
+  std::string path = Variable("WAYLAND_DISPLAY");
+  if (path.empty()) {
+    path = "wayland-0";
+  }
+  if (path.front() != '/') {
+    const std::string runtime = Variable("XDG_RUNTIME_DIR");
+    if (runtime.empty()) {
+      return true;
+    }
+    path = runtime + "/" + path;
+  }
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) {
+    return true;
+  }
+  path.copy(address.sun_path, path.size());
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const bool reached =
+      fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  if (fd >= 0) {
+    close(fd);
+  }
+  return !reached;
+}
+
+// While Qt opens its platform, its messages wait here: when it fails they give way to the one
+// line above, and when it works they are passed on as they came.
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray category;
+  QString text;
+};
+std::vector<HeldMessage> held;
+
+// Whether Qt's message says it could not reach the display server.
+bool NoConnection(const HeldMessage& message) {
+  return (message.category == "qt.qpa.xcb" &&
+          message.text.contains(QLatin1String("could not connect to display"))) ||
+         message.text.startsWith(QLatin1String("Failed to create wl_display"));
+}
+
+// Qt's reason for a start that failed, in one line: the first thing its platform code said
+// (what went wrong first; the rest follows from it), else the last thing said before the
+// failure, else the first line of `otherwise`.
+std::string ReasonOf(const QString& otherwise) {
+  const auto platform = std::find_if(held.begin(), held.end(), [](const HeldMessage& message) {
+    return message.category.startsWith("qt.qpa");
+  });
+  const QString& text = platform != held.end() ? platform->text
+                        : held.empty()         ? otherwise
+                                               : held.back().text;
+  return text.section(QLatin1Char('\n'), 0, 0).toStdString();
+}
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {  // Qt's only fatal end while it starts: no platform could be opened
+    if (std::any_of(held.begin(), held.end(), NoConnection)) {
+      NoDisplay();
+    }
+    CannotStart(ReasonOf(text));
+  }
+  held.push_back({type, QByteArray(context.category), text});
+}
+
+// Any X client can send the window client messages of types the toolkit knows nothing of,
+// and it says so for each ("Unhandled client message"): the first is said, the rest dropped.
+QtMessageHandler after_start = nullptr;
+
+void SayUnhandledOnce(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  static bool said = false;
+  if (text.contains(QLatin1String("Unhandled client message"))) {
+    if (said) {
+      return;
+    }
+    said = true;
+  }
+  after_start(type, context, text);
+}
+
+void PassOnHeldMessages() {
+  for (const HeldMessage& message : held) {
+    const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+    qt_message_output(message.type, context, message.text);
+  }
+  held.clear();
+}
+
+// Asked to make warnings fatal, Qt ends the program right after the handler has seen the first:
+// nothing may be held then.
+bool WarningsAreFatal() {
+  return qEnvironmentVariableIsSet("QT_FATAL_WARNINGS") ||
+         qEnvironmentVariableIsSet("QT_FATAL_CRITICALS");
+}
+
+// Screen readers are reached over the session bus and the accessibility bus, and Qt asks
+// both before the window shows, waiting as long as they take: on a bus that accepts and never
+// answers, for ever. They are asked first, briefly; if one keeps us waiting the program starts
+// without the accessibility bridge (a screen reader could not reach the program through it
+// anyway) and says so.
+void AvoidSilentBuses() {
+  const BusVerdict verdict = ProbeBuses(std::chrono::milliseconds(1000));
+  if (!verdict.kept_waiting) {
+    return;
+  }
+  constexpr const char* kRefused = "unix:path=/dev/null";  // refused at once
+  if (verdict.session) {
+    const std::string address = Variable("DBUS_SESSION_BUS_ADDRESS");
+    const std::string where = address.empty() ? "DBUS_SESSION_BUS_ADDRESS is not set"
+                                              : "DBUS_SESSION_BUS_ADDRESS=" + address;
+    std::fprintf(stderr,
+                 "hueplate: the session bus does not answer (%s); starting without screen "
+                 "reader support\n",
+                 where.c_str());
+    setenv("DBUS_SESSION_BUS_ADDRESS", kRefused, 1);
+  } else {
+    std::fprintf(stderr,
+                 "hueplate: the accessibility bus does not answer (%s); starting without "
+                 "screen reader support\n",
+                 verdict.address.c_str());
+  }
+  // Named here, the accessibility bus is the only one the bridge asks for.
+  setenv("AT_SPI_BUS_ADDRESS", kRefused, 1);
+}
+
+}  // namespace
+
+void CannotStart(const std::string& reason) {
+  std::fprintf(stderr, "hueplate: cannot start: %s\n", reason.c_str());
+  std::fflush(stderr);
+  _exit(1);
+}
+
+void RefuseUndrawableScale(double ratio, int logical_width, int logical_height) {
+  const double bytes = logical_width * ratio * logical_height * ratio * 4;
+  const bool number = std::isfinite(ratio) && ratio > 0;
+  if (number && bytes <= std::numeric_limits<std::int32_t>::max()) {
+    return;
+  }
+  std::string settings;
+  for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
+    if (const std::string value = Variable(name); !value.empty()) {
+      settings += (settings.empty() ? " (" : ", ") + std::string(name) + "=" + value;
+    }
+  }
+  CannotStart("the screen's scale (" + QString::number(ratio).toStdString() + ") " +
+              (number ? "makes the window too large to draw" : "is no number above 0") + settings +
+              (settings.empty() ? "" : ")"));
+}
+
+// Started with its standard input, output or error closed, the program would have the first
+// file it opens there (the display's socket, say) and write its messages into it.
+void OpenClosedStandardFiles() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      const int opened = open("/dev/null", O_RDWR);
+      if (opened >= 0 && opened != fd) {  // a lower one was closed too and took it: not ours
+        close(opened);
+      }
+    }
+  }
+}
+
+std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
+  OpenClosedStandardFiles();
+  // Output goes to a terminal or a log that may be gone; a write there must not end us.
+  std::signal(SIGPIPE, SIG_IGN);
+  if (WaylandAskedForButMissing()) {
+    NoDisplay();
+  }
+  PreferDecoratedPlatform();
+  AvoidSilentBuses();
+  const QtMessageHandler previous =
+      WarningsAreFatal() ? nullptr : qInstallMessageHandler(HoldMessage);
+  auto application = std::make_unique<QApplication>(argc, argv);
+  if (QGuiApplication::primaryScreen() == nullptr) {  // a platform with nothing to show on
+    CannotStart("the platform \"" + QGuiApplication::platformName().toStdString() +
+                "\" has no screen (" + ReasonOf(QStringLiteral("none was found")) + ")");
+  }
+  if (!WarningsAreFatal()) {
+    qInstallMessageHandler(previous);
+    PassOnHeldMessages();
+    after_start = qInstallMessageHandler(SayUnhandledOnce);
+  }
+  // Outlive the application: the clipboard is handed to a clipboard manager as it goes.
+  static SelectionRequestGuard selection_guard;
+  static SelfDragGuard drag_guard;
+  static FutureStampGuard stamp_guard;
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    application->installNativeEventFilter(&selection_guard);
+    application->installNativeEventFilter(&drag_guard);
+    application->installNativeEventFilter(&stamp_guard);
+  }
+  return application;
+}
+
+}  // namespace tk::qt
