@@ -48,29 +48,13 @@ const AccessibilityFunctions* Accessibility() {
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
-// The system's description of the window, with what the design says in place of its role,
-// state and default action. It may outlive the surface (a client keeps it as long as it
-// likes), so it knows the surface only by its window and by the facts it holds weakly.
-//
-// Or, made with words, the window's notice: an alert with those words as its name, and the
-// system's description of the window for everything else.
-class SurfaceAccessible final : public IAccessible {
+// The system's description of a window, with every question answered by it: the base of the
+// program's own objects, which answer a few questions themselves.
+class SystemAccessible : public IAccessible {
  public:
-  SurfaceAccessible(HWND surface, AccessibleRole role, char access_key,
-                    std::weak_ptr<SurfaceFacts> facts, IAccessible* system)
-      : surface_(surface),
-        role_(role),
-        access_key_(access_key),
-        facts_(std::move(facts)),
-        system_(system) {}
-  SurfaceAccessible(HWND window, std::wstring words, IAccessible* system)
-      : surface_(window),
-        role_(AccessibleRole::PushButton),  // not asked: the notice answers for itself
-        access_key_(0),
-        system_(system),
-        words_(std::move(words)) {}
-  SurfaceAccessible(const SurfaceAccessible&) = delete;
-  SurfaceAccessible& operator=(const SurfaceAccessible&) = delete;
+  explicit SystemAccessible(IAccessible* system) : system_(system) {}
+  SystemAccessible(const SystemAccessible&) = delete;
+  SystemAccessible& operator=(const SystemAccessible&) = delete;
 
   // IUnknown. Interfaces beyond IAccessible (IOleWindow, IEnumVARIANT) are the system's.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
@@ -94,7 +78,7 @@ class SurfaceAccessible final : public IAccessible {
     return static_cast<ULONG>(left);
   }
 
-  // IDispatch: the system's.
+  // IDispatch and IAccessible.
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
     return system_->GetTypeInfoCount(count);
   }
@@ -111,60 +95,6 @@ class SurfaceAccessible final : public IAccessible {
     return system_->Invoke(member, id, locale, flags, parameters, result, exception, bad_argument);
   }
 
-  // IAccessible: what the design says.
-  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-    if (!IsSelf(child) || role == nullptr) {
-      return system_->get_accRole(child, role);
-    }
-    role->vt = VT_I4;
-    if (words_) {
-      role->lVal = ROLE_SYSTEM_ALERT;
-    } else {
-      role->lVal =
-          role_ == AccessibleRole::Choice ? ROLE_SYSTEM_RADIOBUTTON : ROLE_SYSTEM_PUSHBUTTON;
-    }
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-    if (!words_ || !IsSelf(child) || name == nullptr) {
-      return system_->get_accName(child, name);
-    }
-    *name = Accessibility()->sys_alloc_string(words_->c_str());
-    return *name != nullptr ? S_OK : E_OUTOFMEMORY;
-  }
-  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-    const HRESULT result = system_->get_accState(child, state);
-    if (SUCCEEDED(result) && IsSelf(child) && state->vt == VT_I4 &&
-        role_ == AccessibleRole::Choice) {
-      const std::shared_ptr<const SurfaceFacts> facts = facts_.lock();
-      if (facts && facts->chosen && facts->chosen()) {
-        state->lVal |= STATE_SYSTEM_CHECKED;
-      }
-    }
-    return result;
-  }
-  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-    if (words_ || !IsSelf(child) || action == nullptr) {
-      return system_->get_accDefaultAction(child, action);
-    }
-    *action =
-        Accessibility()->sys_alloc_string(role_ == AccessibleRole::Choice ? L"Check" : L"Press");
-    return *action != nullptr ? S_OK : E_OUTOFMEMORY;
-  }
-  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-    if (words_ || !IsSelf(child)) {
-      return system_->accDoDefaultAction(child);
-    }
-    // Posted: the click runs in the window's own turn, as one from the mouse would.
-    const std::shared_ptr<SurfaceFacts> facts = facts_.lock();
-    if (!facts || PostMessageW(surface_, kAskPress, 0, 0) == 0) {
-      return E_FAIL;
-    }
-    ++facts->presses_asked;
-    return S_OK;
-  }
-
-  // IAccessible: the system's.
   HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
     return system_->get_accParent(parent);
   }
@@ -177,39 +107,11 @@ class SurfaceAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
     return system_->get_accValue(child, value);
   }
-  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
-    if (words_ || !IsSelf(child) || text == nullptr) {
-      return system_->get_accDescription(child, text);
-    }
-    const std::shared_ptr<const SurfaceFacts> facts = facts_.lock();
-    const std::wstring description =
-        facts && facts->describe ? Widen(facts->describe()) : std::wstring();
-    if (description.empty()) {
-      *text = nullptr;
-      return S_FALSE;  // none
-    }
-    *text = Accessibility()->sys_alloc_string(description.c_str());
-    return *text != nullptr ? S_OK : E_OUTOFMEMORY;
-  }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
     return system_->get_accHelp(child, help);
   }
   HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
     return system_->get_accHelpTopic(file, child, topic);
-  }
-  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
-    if (!IsSelf(child) || shortcut == nullptr || access_key_ == 0) {
-      return system_->get_accKeyboardShortcut(child, shortcut);
-    }
-    const wchar_t keys[] = {
-        L'A',
-        L'l',
-        L't',
-        L'+',
-        static_cast<wchar_t>(std::toupper(static_cast<unsigned char>(access_key_))),
-        L'\0'};
-    *shortcut = Accessibility()->sys_alloc_string(keys);
-    return *shortcut != nullptr ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override {
     return system_->get_accFocus(child);
@@ -236,17 +138,156 @@ class SurfaceAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
     return system_->put_accValue(child, value);
   }
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+    return system_->get_accRole(child, role);
+  }
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+    return system_->get_accName(child, name);
+  }
+  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+    return system_->get_accState(child, state);
+  }
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+    return system_->get_accDefaultAction(child, action);
+  }
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+    return system_->accDoDefaultAction(child);
+  }
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
+    return system_->get_accDescription(child, text);
+  }
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
+    return system_->get_accKeyboardShortcut(child, shortcut);
+  }
+
+ protected:
+  virtual ~SystemAccessible() = default;
+  IAccessible* system() const { return system_; }
 
  private:
-  ~SurfaceAccessible() = default;
+  IAccessible* system_;
+  LONG references_ = 1;
+};
+
+// A drawing surface: the system's description of its window, with what the design says in
+// place of its role, state and default action. It may outlive the surface (a client keeps it
+// as long as it likes), so it knows the surface only by its window and by the facts it holds
+// weakly.
+class SurfaceAccessible final : public SystemAccessible {
+ public:
+  SurfaceAccessible(HWND surface, AccessibleRole role, char access_key,
+                    std::weak_ptr<SurfaceFacts> facts, IAccessible* system)
+      : SystemAccessible(system),
+        surface_(surface),
+        role_(role),
+        access_key_(access_key),
+        facts_(std::move(facts)) {}
+
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+    if (!IsSelf(child) || role == nullptr) {
+      return system()->get_accRole(child, role);
+    }
+    role->vt = VT_I4;
+    role->lVal = role_ == AccessibleRole::Choice ? ROLE_SYSTEM_RADIOBUTTON : ROLE_SYSTEM_PUSHBUTTON;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+    const HRESULT result = system()->get_accState(child, state);
+    if (SUCCEEDED(result) && IsSelf(child) && state->vt == VT_I4 &&
+        role_ == AccessibleRole::Choice) {
+      const std::shared_ptr<const SurfaceFacts> facts = facts_.lock();
+      if (facts && facts->chosen && facts->chosen()) {
+        state->lVal |= STATE_SYSTEM_CHECKED;
+      }
+    }
+    return result;
+  }
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+    if (!IsSelf(child) || action == nullptr) {
+      return system()->get_accDefaultAction(child, action);
+    }
+    *action =
+        Accessibility()->sys_alloc_string(role_ == AccessibleRole::Choice ? L"Check" : L"Press");
+    return *action != nullptr ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+    if (!IsSelf(child)) {
+      return system()->accDoDefaultAction(child);
+    }
+    // Posted: the click runs in the window's own turn, as one from the mouse would.
+    const std::shared_ptr<SurfaceFacts> facts = facts_.lock();
+    if (!facts || PostMessageW(surface_, kAskPress, 0, 0) == 0) {
+      return E_FAIL;
+    }
+    ++facts->presses_asked;
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
+    if (!IsSelf(child) || text == nullptr) {
+      return system()->get_accDescription(child, text);
+    }
+    const std::shared_ptr<const SurfaceFacts> facts = facts_.lock();
+    const std::wstring description =
+        facts && facts->describe ? Widen(facts->describe()) : std::wstring();
+    if (description.empty()) {
+      *text = nullptr;
+      return S_FALSE;  // none
+    }
+    *text = Accessibility()->sys_alloc_string(description.c_str());
+    return *text != nullptr ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
+    if (!IsSelf(child) || shortcut == nullptr || access_key_ == 0) {
+      return system()->get_accKeyboardShortcut(child, shortcut);
+    }
+    const wchar_t keys[] = {
+        L'A',
+        L'l',
+        L't',
+        L'+',
+        static_cast<wchar_t>(std::toupper(static_cast<unsigned char>(access_key_))),
+        L'\0'};
+    *shortcut = Accessibility()->sys_alloc_string(keys);
+    return *shortcut != nullptr ? S_OK : E_OUTOFMEMORY;
+  }
+
+ private:
+  ~SurfaceAccessible() override = default;
 
   HWND surface_;
   AccessibleRole role_;
   char access_key_;
   std::weak_ptr<SurfaceFacts> facts_;
-  IAccessible* system_;
-  std::optional<std::wstring> words_;  // the notice's
-  LONG references_ = 1;
+};
+
+// The window's notice: an alert with the words it says as its name, and the system's
+// description of the window for everything else.
+class NoticeAccessible final : public SystemAccessible {
+ public:
+  NoticeAccessible(std::wstring words, IAccessible* system)
+      : SystemAccessible(system), words_(std::move(words)) {}
+
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+    if (!IsSelf(child) || role == nullptr) {
+      return system()->get_accRole(child, role);
+    }
+    role->vt = VT_I4;
+    role->lVal = ROLE_SYSTEM_ALERT;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+    if (!IsSelf(child) || name == nullptr) {
+      return system()->get_accName(child, name);
+    }
+    *name = Accessibility()->sys_alloc_string(words_.c_str());
+    return *name != nullptr ? S_OK : E_OUTOFMEMORY;
+  }
+
+ private:
+  ~NoticeAccessible() override = default;
+
+  std::wstring words_;
 };
 
 // Handing an object to another program goes through COM, on this thread; the system's
@@ -268,7 +309,7 @@ IAccessible* SystemObjectOf(HWND window) {
   return system;
 }
 
-LRESULT Answer(SurfaceAccessible* object, WPARAM wparam) {
+LRESULT Answer(SystemAccessible* object, WPARAM wparam) {
   const LRESULT answer =
       Accessibility()->lresult_from_object(__uuidof(IAccessible), wparam, object);
   object->Release();  // the answer holds its own reference
@@ -300,7 +341,7 @@ LRESULT AnswerNoticeGetObject(HWND window, const std::wstring& words, WPARAM wpa
   if (system == nullptr) {
     return 0;
   }
-  return Answer(new SurfaceAccessible(window, words, system), wparam);
+  return Answer(new NoticeAccessible(words, system), wparam);
 }
 
 }  // namespace tk::win32
