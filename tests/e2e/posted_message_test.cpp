@@ -64,6 +64,31 @@ TEST_F(PostedMessageTest, AMadeUpScaleChangeMovesAndBreaksNothing) {
   EXPECT_TRUE(ChooseAndCopy(app, 5));
 }
 
+// The system's question of the window's size limits carries where to write the answer. Another
+// program cannot post it with an address of its choosing (the system refuses to post it); were
+// it posted, the window must neither write there nor change its size.
+TEST_F(PostedMessageTest, AMadeUpSizeQuestionWritesNowhere) {
+  App app;
+  ASSERT_TRUE(ShowsFirstPicture(app));
+  ASSERT_TRUE(WaitForClipboardBridge(app));
+  const std::pair<int, int> size = app.Size();
+  for (const char* address : {"0x1234", "0x7ffe0000", "0x10000"}) {
+    SCOPED_TRACE(std::string("WM_GETMINMAXINFO at ") + address);
+    // "not posted" ends the helper with 1.
+    const std::string said =
+        Shell(Target().post_message + " 0x24 0 " + address + " 2>/dev/null || true").value_or("");
+    EXPECT_TRUE(said.find("not posted") != std::string::npos ||
+                said.find("done") != std::string::npos)
+        << said;
+    app.Ping();
+    ASSERT_TRUE(app.Running());
+    ASSERT_TRUE(app.Viewable());
+    EXPECT_EQ(app.Size(), size);
+  }
+  ASSERT_TRUE(PutOnSelection("before"));
+  EXPECT_TRUE(ChooseAndCopy(app, 4));
+}
+
 // Wine cannot fetch a message this large: the queue fails to give it. The program serves its
 // window on, and copies; it never ends as if its window had been closed.
 TEST_F(PostedMessageTest, AMessageTooLargeForTheQueueIsNoClose) {
