@@ -149,19 +149,29 @@ void App::Locate() const {
 // A test ends the Linux build as a user does, by closing its window, so that what it does
 // at exit runs and is checked: a sanitized build reports leaks there and ends with an error.
 // (The Windows build under Wine, and a program already stopped or unreachable, are killed.)
+//
+// The X server takes the window of a program that was killed (or ended without closing it)
+// down only once it sees the connection gone, a moment after the program has ended; the next
+// program's test would find this window, still showing, and click on it. It is gone first.
 App::~App() {
-  if (!Running()) {
-    return;
-  }
-  if (!Target().wine && Viewable()) {
-    Close();
-    const std::optional<int> status = WaitForExit(5000ms);
-    if (status.has_value() && *status != 0) {
-      ADD_FAILURE() << "the program ended with status " << *status << " when its window closed";
+  if (Running()) {
+    if (!Target().wine && Viewable()) {
+      Close();
+      const std::optional<int> status = WaitForExit(5000ms);
+      if (status.has_value() && *status != 0) {
+        ADD_FAILURE() << "the program ended with status " << *status << " when its window closed";
+      }
+    }
+    if (Running()) {
+      Reap(pid_);
     }
   }
-  if (Running()) {
-    Reap(pid_);
+  if (C() == nullptr) {  // the X server is gone, and the window with it
+    return;
+  }
+  XWindowAttributes attributes{};
+  if (!WaitUntil([&] { return XGetWindowAttributes(C(), window_, &attributes) == 0; })) {
+    ADD_FAILURE() << "the program's window outlived the program";
   }
 }
 
