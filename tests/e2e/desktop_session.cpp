@@ -317,9 +317,10 @@ class WaylandShown final : public Shown {
   // Weston keeps showing the pointer where it last saw it, also when it has left Weston's
   // window: it goes to the output's last pixel, beyond any window's client area (Weston keeps a
   // window and its frame on the output) and the design's place in a maximised or full-screen
-  // one.
+  // one; in from outside, as Weston follows it only once it has seen it enter.
   void MovePointerAway() const override {
     if (weston_) {
+      ScreenMove(1023, 767);
       ScreenMove(kOutputWidth - 1, kOutputHeight - 1);
     }
   }
