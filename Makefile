@@ -24,18 +24,10 @@ WINE_BENCH_ROOT = $(CURDIR)/$(BENCHBUILD)/wine
 .PHONY: run test test-repeat test-build build windows dist bench check-fresh deps test-deps bench-deps windows-deps dist-deps \
         lint format clean
 
-# Only the program: no tests, no sanitized build, no benchmarks, in a folder of its own.
-run: deps
-	cmake -S . -B $(RUNBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUEPLATE_TESTS=OFF \
-	  -DHUEPLATE_SANITIZERS=OFF -DHUEPLATE_BENCH=OFF >/dev/null
-	cmake --build $(RUNBUILD) -j $(JOBS) --target hueplate
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	  echo "hueplate needs a display: no DISPLAY or WAYLAND_DISPLAY is set."; \
-	  echo "Run it from a desktop session, or start a virtual one, e.g.:"; \
-	  echo "  Xvfb :1 & DISPLAY=:1 make run"; \
-	  exit 1; \
-	fi
-	$(RUNBUILD)/hueplate
+# Only the program: no tests, no sanitized build, no benchmarks, in a folder of its own; without
+# a display it says so before anything else (scripts/run).
+run:
+	@scripts/run $(RUNBUILD) $(JOBS)
 
 test: test-build
 	cd $(BUILD) && { ctest --output-on-failure -j $(JOBS) --timeout 300 --output-junit junit.xml; \

@@ -1,11 +1,14 @@
 // The Qt window built from the design: controls, layout, looks and keyboard behaviour.
 #include <gtest/gtest.h>
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
+#include <map>
 #include <stdexcept>
 
 #include "program/form1.h"
@@ -179,6 +182,42 @@ TEST_F(QtWindowTest, MouseClicksReachTheSwatchesAndRadioButtons) {
   QTest::mouseClick(Find("Label1"), Qt::LeftButton, {}, QPoint(5, 5));
   QTest::mouseClick(Find("Colors2"), Qt::RightButton, {}, QPoint(12, 12));
   EXPECT_EQ(probe.clicks, (std::vector<int>{kColors0 + 4, kOption11, kOption11}));
+}
+
+// Counts the paints of the widgets it watches.
+class PaintCounter final : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++painted[watched];
+    }
+    return false;
+  }
+  std::map<QObject*, int> painted;
+};
+
+// Every state the window is given draws every control anew, also where its size stays (Qt on
+// Wayland showed a full-screen window's first frame with only the controls that changed). The
+// platform's word of a state comes alone here, as it may come there.
+TEST_F(QtWindowTest, EveryStateDrawsEveryControl) {
+  QWidget* form = hueplate_test::FormOf();
+  PaintCounter counter;
+  const QList<QWidget*> controls = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (QWidget* control : controls) {
+    control->installEventFilter(&counter);
+  }
+  for (const Qt::WindowState state :
+       {Qt::WindowMaximized, Qt::WindowNoState, Qt::WindowFullScreen, Qt::WindowNoState}) {
+    counter.painted.clear();
+    QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+        form->windowHandle(), state);
+    for (QWidget* control : controls) {
+      if (control->isVisible()) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.painted[control] > 0; }))
+            << control->objectName().toStdString() << " after state " << state;
+      }
+    }
+  }
 }
 
 // Asking for a control as the wrong kind stops with its name, not with a null reference.

@@ -6,6 +6,9 @@
 #                               this X server (so that input to the X server reaches it), with
 #                               its Xwayland. Once both answer, DIR/session holds the lines
 #                               WAYLAND_DISPLAY=..., DISPLAY=... and XAUTHORITY=... for its clients.
+#   weston-wayland              the same with Weston's desktop shell and no X server at all: its
+#                               clients see Wayland only, and draw their own frames. DIR/session
+#                               holds WAYLAND_DISPLAY=... alone.
 # DIR/ready appears once the desktop is as a person finds it after logging in: started, with
 # GNOME's overview (which it opens at the start) closed. It runs until it is killed with its
 # process group.
@@ -68,6 +71,17 @@ announce() {
   mv "$dir/session.new" "$dir/session"
 }
 
+# Weston has started once its shell has shown its background.
+weston_started() {
+  for _ in $(seq 600); do
+    [[ -S $dir/$1 ]] && grep -q "launching '.*weston-desktop-shell'" "$dir/log" && break
+    sleep 0.05
+  done
+  [[ -S $dir/$1 ]] || { echo "Weston did not start" >&2; exit 1; }
+  printf 'WAYLAND_DISPLAY=%s\n' "$1" >"$dir/session.new"
+  mv "$dir/session.new" "$dir/session"
+}
+
 # GNOME Shell opens its overview once it has started; it is closed as Escape would.
 overview() {
   gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
@@ -114,6 +128,15 @@ case $desktop in
       --width 1000 --height 740 --no-lockscreen --no-global-shortcuts) &
     announce $! wayland-desktop
     kwin_started
+    ;;
+  weston-wayland)
+    # No panel (its launcher would open a terminal for a click Weston takes before it has seen
+    # the pointer arrive), no screen lock, no on-screen keyboard.
+    printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n[input-method]\npath=\n' \
+      >"$dir/weston.ini"
+    weston --backend=x11-backend.so --socket=wayland-desktop --width=1000 --height=740 \
+      --config="$dir/weston.ini" &
+    weston_started wayland-desktop
     ;;
   *)
     echo "unknown desktop: $desktop" >&2

@@ -27,6 +27,7 @@ bool Exists(const std::string& path) {
 // Each session's shell, and what it needs beside it.
 bool Installed(const DesktopKind& kind) {
   const std::string shell = kind.Gnome()     ? "gnome-shell"
+                            : kind.Weston()  ? "weston"
                             : kind.Wayland() ? "kwin_wayland"
                                              : "kwin_x11";
   return Shell("command -v " + shell + " >/dev/null && command -v gdbus >/dev/null").has_value();
@@ -123,7 +124,7 @@ class XShown final : public Shown {
     const std::string net = TextProperty(app_.window(), "_NET_WM_NAME");
     return net.empty() ? TextProperty(app_.window(), "WM_NAME") : net;
   }
-  std::string Icon() const override {
+  std::optional<std::string> Icon() const override {
     const std::vector<long> icon = CardinalProperty(app_.window(), "_NET_WM_ICON");
     std::string sizes;
     for (std::size_t at = 0; at + 1 < icon.size();
@@ -161,6 +162,11 @@ class XShown final : public Shown {
     app_.Restore();
     return std::nullopt;
   }
+  // The desktop's frame offers no maximise (NoMaximise), and no key gives one.
+  std::optional<std::string> Toggle(Change /*change*/) override {
+    return "the desktop draws the frame and refuses maximise (NoMaximise); full screen is "
+           "asked of Weston's session only";
+  }
   bool CloseEnds() override {
     app_.Close();
     const std::optional<int> status = app_.WaitForExit(10000ms);
@@ -172,14 +178,23 @@ class XShown final : public Shown {
   App app_;
 };
 
+// The output of a compositor nested in the test's X server: its window at the screen's origin.
+constexpr int kOutputWidth = 1000;
+constexpr int kOutputHeight = 740;
+
 // A Wayland window, found on the screen by its swatches; what it tells the compositor is read
-// from the program's own protocol log.
+// from the program's own protocol log. Under KWin, which draws its frame, or under Weston with
+// no X server, where the program draws its own (Qt's).
 class WaylandShown final : public Shown {
  public:
-  explicit WaylandShown(const std::string& dir) : dir_(dir), log_(dir + "/protocol.log") {
+  WaylandShown(const std::string& dir, bool weston)
+      : dir_(dir), log_(dir + "/protocol.log"), weston_(weston) {
     std::remove(log_.c_str());
-    program_.emplace(ProgramCommand() + " 2>'" + log_ + "'",
-                     std::vector<std::string>{"WAYLAND_DEBUG=client"});
+    std::vector<std::string> environment{"WAYLAND_DEBUG=client"};
+    if (weston_) {
+      environment.emplace_back("DISPLAY=");  // as on a desktop with no X server
+    }
+    program_.emplace(ProgramCommand() + " 2>'" + log_ + "'", environment);
     std::optional<std::pair<int, int>> found;
     if (!WaitUntil([&] { return (found = FindChartOnScreen()).has_value(); })) {
       Shot(0, 0, 1024, 768).Save("desktop-no-window");
@@ -212,6 +227,9 @@ class WaylandShown final : public Shown {
   void Settle() const override {}
   std::optional<Rgb> OwnPixel(int /*x*/, int /*y*/) const override { return std::nullopt; }
   std::pair<int, int> Size() const override {
+    if (weston_) {
+      return SizeOnScreen();
+    }
     const std::vector<std::string> geometry = Request("xdg_surface", "set_window_geometry");
     if (geometry.size() != 4) {
       return {0, 0};
@@ -220,19 +238,28 @@ class WaylandShown final : public Shown {
   }
   std::optional<std::pair<int, int>> Place() const override { return std::nullopt; }
   std::string Title() const override { return Text(Request("xdg_toplevel", "set_title")); }
-  // KWin finds the icon through the desktop entry the app id names.
-  std::string Icon() const override { return KWinIcon(dir_); }
+  // KWin finds the icon through the desktop entry the app id names; Weston shows none.
+  std::optional<std::string> Icon() const override {
+    return weston_ ? std::nullopt : std::optional(KWinIcon(dir_));
+  }
   // A window whose least and greatest sizes are one gets no maximise from the compositor.
   bool OffersMaximise() const override {
     return Request("xdg_toplevel", "set_min_size") != Request("xdg_toplevel", "set_max_size");
   }
   // KWin is asked as its title bar and task manager ask it, through its scripting.
   std::optional<std::string> AskMaximise() const override {
+    if (weston_) {
+      return "Weston maximises a window of fixed size all the same: the MaximiseBy steps "
+             "follow it there";
+    }
     AskKWin(dir_, "w.setMaximize(true, true)");
     StillShot([&] { return Grab(); }, 300ms);
     return std::nullopt;
   }
   std::optional<std::string> Minimise() const override {
+    if (weston_) {
+      return "Weston's shell has nothing that brings a minimised window back";
+    }
     AskKWin(dir_, "w.minimized = true");
     if (!WaitUntil([] { return !FindChartOnScreen().has_value(); })) {
       throw std::runtime_error("the window stayed on the screen when minimised");
@@ -245,6 +272,57 @@ class WaylandShown final : public Shown {
       throw std::runtime_error("the window did not come back to its place when restored");
     }
     return std::nullopt;
+  }
+  // Under Weston, as its user does: the maximise button of the frame Qt draws (37 pixels left
+  // of the client area's right edge, in the middle of its 30-pixel title bar), or the shell's
+  // keys (Super+Shift+M, Super+Shift+F). KWin refuses maximise (NoMaximise).
+  std::optional<std::string> Toggle(Change change) override {
+    if (!weston_) {
+      return "KWin draws the frame and refuses maximise (NoMaximise); full screen is asked of "
+             "Weston's session only";
+    }
+    const std::pair<int, int> before = Size();
+    switch (change) {
+      case Change::MaximiseByFrame:
+        Click(before.first - 37, -15, 1);
+        break;
+      case Change::MaximiseByKey:
+      case Change::FullScreenByKey:
+        MovePointerAway();  // the keys go where the pointer is
+        ScreenChord({"Super_L", "Shift_L", change == Change::MaximiseByKey ? "m" : "f"});
+        break;
+    }
+    MovePointerAway();
+    // The chart found again where the window now shows it, in another size, once the screen
+    // has stopped changing (the compositor may show the window moved before it is resized).
+    bool shown = false;
+    if (!WaitUntil([&] {
+          StillShot([&] { return Shot(0, 0, kOutputWidth, kOutputHeight); }, 300ms);
+          const std::optional<std::pair<int, int>> found =
+              FindChartOnScreen(kOutputWidth, kOutputHeight);
+          if (found) {
+            place_ = *found;
+          }
+          shown = found.has_value();
+          return shown && Size() != before;
+        })) {
+      Shot(0, 0, 1024, 768).Save("desktop-no-change");
+      throw std::runtime_error(
+          std::string(shown ? "the window kept its size" : "the window showed no swatches") +
+          " (screen: desktop-no-change); the program said:\n" +
+          Shell("grep -v '^\\[' '" + log_ + "' | tail -c 1500").value_or(""));
+    }
+    return std::nullopt;
+  }
+  // Weston keeps showing the pointer where it last saw it, also when it has left Weston's
+  // window: it goes to the output's last pixel, beyond any window's client area (Weston keeps a
+  // window and its frame on the output) and the design's place in a maximised or full-screen
+  // one; in from outside, as Weston follows it only once it has seen it enter.
+  void MovePointerAway() const override {
+    if (weston_) {
+      ScreenMove(1023, 767);
+      ScreenMove(kOutputWidth - 1, kOutputHeight - 1);
+    }
   }
   // Wayland has no close request from another client; SIGTERM closes the window as its close
   // button does.
@@ -271,6 +349,24 @@ class WaylandShown final : public Shown {
     }
     return last;
   }
+  // The client area as it shows: its background reaches from its corner along its top row and
+  // down its left column, the design's controls standing apart from both, to the frame or the
+  // output's edge.
+  std::pair<int, int> SizeOnScreen() const {
+    const Shot shot(0, 0, kOutputWidth, kOutputHeight);
+    const auto background = [&](int x, int y) {
+      return x < kOutputWidth && y < kOutputHeight && shot.At(x, y) == Rgb{0, 0, 0};
+    };
+    int width = 1;
+    while (background(place_.first + width, place_.second + 1)) {
+      ++width;
+    }
+    int height = 1;
+    while (background(place_.first + 1, place_.second + height)) {
+      ++height;
+    }
+    return {width, height};
+  }
   static std::string Text(const std::vector<std::string>& args) {
     if (args.size() != 1 || args[0].size() < 2) {
       return {};
@@ -280,6 +376,7 @@ class WaylandShown final : public Shown {
 
   std::string dir_;
   std::string log_;
+  bool weston_;
   std::optional<Process> program_;
   std::pair<int, int> place_;
 };
@@ -364,7 +461,9 @@ DesktopSession::DesktopSession() : kind_{Target().desktop} {
     }
     setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
     setenv("WAYLAND_DISPLAY", env["WAYLAND_DISPLAY"].c_str(), 1);
-    UseClientDisplay(env["DISPLAY"], env["XAUTHORITY"]);
+    if (!kind_.Weston()) {  // Weston's session has no X server
+      UseClientDisplay(env["DISPLAY"], env["XAUTHORITY"]);
+    }
   }
 }
 
@@ -377,9 +476,9 @@ DesktopSession::~DesktopSession() {
 
 std::unique_ptr<Shown> DesktopSession::Start() const {
   // KWin draws the frames of Wayland windows, so the Linux build stays on Wayland there; GNOME
-  // draws none, and the program goes to its Xwayland.
-  if (kind_.name == "kde-wayland" && !Target().wine) {
-    return std::make_unique<WaylandShown>(dir_);
+  // draws none, and the program goes to its Xwayland. Weston's session has Wayland only.
+  if ((kind_.name == "kde-wayland" || kind_.Weston()) && !Target().wine) {
+    return std::make_unique<WaylandShown>(dir_, kind_.Weston());
   }
   // GNOME Shell on X11 (mutter) here now and then goes on showing an old picture of a window
   // that has drawn a new one after a click, until it draws again: a bare Qt window that draws
@@ -388,6 +487,9 @@ std::unique_ptr<Shown> DesktopSession::Start() const {
 }
 
 std::vector<Reader> DesktopSession::Readers() const {
+  if (kind_.Weston()) {
+    return {{"a Wayland client", ReadWayland}};
+  }
   if (kind_.Wayland()) {
     return {{"a Wayland client", ReadWayland}, {"an X client", ReadX}};
   }

@@ -1,7 +1,8 @@
 // One desktop's session for the whole test process (--hueplate-desktop=NAME): GNOME Shell or
 // KDE's KWin, on X11 (the shell manages this test's X server) or on Wayland (the compositor runs
 // nested in a window of this test's X server, so that real input to the X server reaches it, and
-// its Xwayland takes the programs' X windows). Started by desktop-session.sh.
+// its Xwayland takes the programs' X windows); or Weston, a Wayland compositor with no X server
+// beside it, which leaves the windows' frames to the programs. Started by desktop-session.sh.
 //
 // The steps meet the program through `Shown`, whichever way the session shows it: an X window
 // (on X11, or through Xwayland) or a Wayland window.
@@ -20,9 +21,10 @@
 namespace e2e {
 
 struct DesktopKind {
-  std::string name;  // gnome-x11, kde-x11, gnome-wayland or kde-wayland
+  std::string name;  // gnome-x11, kde-x11, gnome-wayland, kde-wayland or weston-wayland
   bool Wayland() const { return name.ends_with("-wayland"); }
   bool Gnome() const { return name.starts_with("gnome-"); }
+  bool Weston() const { return name.starts_with("weston-"); }  // Wayland with no X server
 };
 
 // The program's window as the session shows it, in client-area pixels on the screen.
@@ -46,8 +48,8 @@ class Shown {
   virtual std::string Title() const = 0;
   // The sizes of the icon the desktop shows for the window ("16x16 32x32"): those an X window
   // carries; for a Wayland window, those of the icon the compositor found through the desktop
-  // entry its app id names, after the icon's name.
-  virtual std::string Icon() const = 0;
+  // entry its app id names, after the icon's name. Nothing where the desktop shows no icon.
+  virtual std::optional<std::string> Icon() const = 0;
   // Whether the desktop offers maximise (or a resize) for the window.
   virtual bool OffersMaximise() const = 0;
   // Each of these asks the desktop as its panel or title bar would, and returns once it has
@@ -55,6 +57,16 @@ class Shown {
   virtual std::optional<std::string> AskMaximise() const = 0;
   virtual std::optional<std::string> Minimise() const = 0;
   virtual std::optional<std::string> Restore() const = 0;
+  // A state the compositor gives the window when the user asks, and takes back when asked
+  // again: maximised by the maximise button of the frame the program draws, maximised by the
+  // compositor's key, full screen by its key.
+  enum class Change { MaximiseByFrame, MaximiseByKey, FullScreenByKey };
+  // Asks for the change (or for its end) as the user does, and returns once the window shows
+  // in its new size; or returns why this session does not take it.
+  virtual std::optional<std::string> Toggle(Change change) = 0;
+  // Puts the pointer where the pictures of the window never show it, where the session may
+  // show it over the window; it hovers over no control then.
+  virtual void MovePointerAway() const {}
   // Closes the window as its close button does; whether the program then ended with status 0.
   virtual bool CloseEnds() = 0;
 };

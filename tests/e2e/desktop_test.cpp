@@ -88,9 +88,13 @@ void SizePlaceTitleAndIcon(Shown& program) {
   }
   EXPECT_EQ(program.Title(), "Hueplate");
   // Both the title bar's size and the task switcher's.
-  const std::string icon = program.Icon();
-  EXPECT_NE(icon.find("16x16"), std::string::npos) << "the icon: \"" << icon << "\"";
-  EXPECT_NE(icon.find("32x32"), std::string::npos) << "the icon: \"" << icon << "\"";
+  const std::optional<std::string> icon = program.Icon();
+  if (!icon) {
+    NotDone("its icon", "this desktop shows no icon for a window");
+    return;
+  }
+  EXPECT_NE(icon->find("16x16"), std::string::npos) << "the icon: \"" << *icon << "\"";
+  EXPECT_NE(icon->find("32x32"), std::string::npos) << "the icon: \"" << *icon << "\"";
 }
 
 void NoMaximise(Shown& program) {
@@ -154,6 +158,12 @@ void AClickAndCCopyOneByte(Shown& program) {
 }
 
 void FocusComesBack(Shown& program) {
+  if (DesktopSession::Get().kind().Weston()) {
+    NotDone("focus coming back",
+            "the other window is an X client, and Weston's session has no "
+            "X server");
+    return;
+  }
   const OtherWindow other("another window", 620, 400);
   ASSERT_TRUE(other.TakeFocus()) << "the other window never got the keyboard";
   if (!ChooseSwatch(program, 6)) {
@@ -191,17 +201,71 @@ void MinimiseAndRestore(Shown& program) {
       << "the picture changed (shots: desktop-before-minimise, desktop-after-restore)";
 }
 
-// GNOME's shell keeps what was copied when its owner goes; a bare KWin (without Plasma's
-// clipboard tool) does not, and nothing is left to read.
+// GNOME's shell and Weston keep what was copied when its owner goes; a bare KWin (without
+// Plasma's clipboard tool) does not, and nothing is left to read.
 void TheClipboardAfterExit(Shown& program) {
   ASSERT_TRUE(Chooses(program, 7));
   ASSERT_TRUE(CopyReachesEveryone(
       program, [&] { ClickClip(program); }, 7));
   ASSERT_TRUE(program.CloseEnds());
-  const bool kept = DesktopSession::Get().kind().Gnome();
+  const bool kept = DesktopSession::Get().kind().Gnome() || DesktopSession::Get().kind().Weston();
   EXPECT_TRUE(WaitUntil([&] {
     return static_cast<bool>(EveryReaderHas(kept ? std::optional(Code(7)) : std::nullopt));
   })) << EveryReaderHas(kept ? std::optional(Code(7)) : std::nullopt).message();
+}
+
+// The window in a state the compositor gives it, and back: meanwhile it shows the design at its
+// place on black, larger than the design, where a click marks and a copy lands; back, it has
+// the design's size again, and a click and a key copy as before.
+void InAStateAndBack(Shown& program, Shown::Change change, const std::string& what) {
+  program.MovePointerAway();
+  const Shot before = StillPicture(program);
+  if (const auto why = program.Toggle(change)) {
+    NotDone(what, *why);
+    return;
+  }
+  const auto [width, height] = program.Size();
+  EXPECT_GT(width, kWindowWidth);
+  EXPECT_GT(height, kWindowHeight);
+  const Shot in = StillPicture(program);
+  const bool same = in.SamePicture(before);
+  if (!same) {
+    before.Save("desktop-before-" + what);
+    in.Save("desktop-in-" + what);
+  }
+  EXPECT_TRUE(same) << "the design changed (shots: desktop-before-" << what << ", desktop-in-"
+                    << what << ")";
+  // Beside the design, below it, and at the right and bottom edges of the window.
+  for (const auto& [x, y] : {std::pair{kWindowWidth + 20, kWindowHeight / 2},
+                             std::pair{kWindowWidth / 2, kWindowHeight + 20},
+                             std::pair{width - 1, height / 2}, std::pair{width / 2, height - 1}}) {
+    EXPECT_EQ(ToString(program.Pixel(x, y)), ToString(Rgb{})) << "at " << x << "," << y;
+  }
+  ASSERT_TRUE(Chooses(program, 4));
+  EXPECT_TRUE(CopyReachesEveryone(
+      program, [&] { ClickClip(program); }, 4))
+      << "in the state";
+  ASSERT_TRUE(Chooses(program, 0));  // the first swatch marked, as the window is found by
+  ASSERT_FALSE(program.Toggle(change).has_value());
+  EXPECT_EQ(program.Size(), kWindowSize) << "back";
+  EXPECT_TRUE(CopyReachesEveryone(
+      program,
+      [&] {
+        ClickSwatch(program, 2);
+        ScreenKey("c");
+      },
+      2))
+      << "back, after the c key";
+}
+
+void MaximiseByTheFrame(Shown& program) {
+  InAStateAndBack(program, Shown::Change::MaximiseByFrame, "maximise-by-frame");
+}
+void MaximiseByTheKey(Shown& program) {
+  InAStateAndBack(program, Shown::Change::MaximiseByKey, "maximise-by-key");
+}
+void FullScreenAndBack(Shown& program) {
+  InAStateAndBack(program, Shown::Change::FullScreenByKey, "full-screen");
 }
 
 constexpr Step kSteps[] = {
@@ -212,6 +276,9 @@ constexpr Step kSteps[] = {
     {"AClickAndCCopyOneByte", AClickAndCCopyOneByte},
     {"FocusComesBack", FocusComesBack},
     {"MinimiseAndRestore", MinimiseAndRestore},
+    {"MaximiseByTheFrame", MaximiseByTheFrame},
+    {"MaximiseByTheKey", MaximiseByTheKey},
+    {"FullScreenAndBack", FullScreenAndBack},
     {"TheClipboardAfterExit", TheClipboardAfterExit},
 };
 

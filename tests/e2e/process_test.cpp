@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -161,15 +163,61 @@ INSTANTIATE_TEST_SUITE_P(
                        "(QT_SCALE_FACTOR=1e9)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Started with its error output closed and no runtime folder (so that Qt has a warning to
-// write), the program still shows its window and copies: its messages do not go into the
-// display's socket, which would otherwise have taken the free descriptor.
+// Started with its error output closed and a runtime folder Qt warns about (so that Qt has a
+// warning to write), the program still shows its window and copies: its messages do not go
+// into the display's socket, which would otherwise have taken the free descriptor.
 TEST_F(ProcessTest, ClosedStandardFilesKeepNothingFromShowing) {
-  App app("env -u XDG_RUNTIME_DIR sh -c 'exec " + Target().command + " 2>&-'");
+  const std::string runtime =
+      ::testing::TempDir() + "hueplate-open-runtime-" + std::to_string(getpid());
+  const std::shared_ptr<void> removed(nullptr, [&](void*) { Shell("rm -rf '" + runtime + "'"); });
+  ASSERT_TRUE(Shell("mkdir -p -m 755 '" + runtime + "'").has_value());
+  App app("env XDG_RUNTIME_DIR='" + runtime + "' sh -c 'exec " + Target().command + " 2>&-'");
   ASSERT_TRUE(ShowsFirstPicture(app));
   ASSERT_TRUE(PutOnSelection("before"));
   EXPECT_TRUE(ChooseAndCopy(app, 5));
 }
+
+// What the program says about the runtime folder, started from a shell with none (outside a
+// login session, as root in a container) or with one Qt cannot use as it is: Qt's notice that
+// it makes one of its own is not said, a folder with the wrong permissions is.
+struct RuntimeFolder {
+  const char* name;
+  const char* mode;  // of a folder made for XDG_RUNTIME_DIR; none: the variable is unset
+  const char* said;  // in what the program writes on its error output; none: nothing of it
+};
+void PrintTo(const RuntimeFolder& folder, std::ostream* out) { *out << folder.name; }
+
+class RuntimeFolderTest : public ProcessTest,
+                          public ::testing::WithParamInterface<RuntimeFolder> {};
+
+TEST_P(RuntimeFolderTest, OnlyWhatMattersIsSaid) {
+  const std::string dir = ::testing::TempDir() + "hueplate-runtime-" + std::to_string(getpid());
+  const std::shared_ptr<void> removed(nullptr, [&](void*) { Shell("rm -rf '" + dir + "'"); });
+  ASSERT_TRUE(Shell("mkdir -p '" + dir + "'").has_value());
+  std::string environment = "-u XDG_RUNTIME_DIR";
+  if (GetParam().mode != nullptr) {
+    ASSERT_TRUE(Shell("mkdir -m " + std::string(GetParam().mode) + " '" + dir + "/run'"));
+    environment = "XDG_RUNTIME_DIR='" + dir + "/run'";
+  }
+  {
+    App app("env " + environment + " sh -c 'exec " + Target().command + " 2>\"$0\"' '" + dir +
+            "/said'");
+    ASSERT_TRUE(ShowsFirstPicture(app));
+    app.Close();
+    ASSERT_EQ(app.WaitForExit(10000ms), 0);
+  }
+  const std::string said = Shell("cat '" + dir + "/said'").value_or("");
+  EXPECT_EQ(said.find("XDG_RUNTIME_DIR not set"), std::string::npos) << said;
+  if (GetParam().said != nullptr) {
+    EXPECT_NE(said.find(GetParam().said), std::string::npos) << said;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, RuntimeFolderTest,
+                         ::testing::Values(RuntimeFolder{"None", nullptr, nullptr},
+                                           RuntimeFolder{"OpenToOthers", "755",
+                                                         "wrong permissions on runtime directory"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Told to make warnings fatal, Qt aborts on the first one: the program holds none back, so
 // what made it abort is said first.

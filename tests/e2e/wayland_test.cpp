@@ -137,8 +137,8 @@ TEST_F(WaylandTest, CopiesExactlyTheCodeByClickAndByKey) {
 }
 
 // Weston draws no window decorations: Qt would draw its own, which offer maximise to a window
-// of fixed size (and Weston, maximising it, drops the program). With an X server on the desktop
-// too, the window goes there, where the desktop's frame offers no maximise.
+// of fixed size. With an X server on the desktop too, the window goes there, where the desktop's
+// frame offers no maximise.
 TEST_F(WaylandTest, WhereTheCompositorDrawsNoFrameTheWindowGoesToTheDesktopsXServer) {
   program_.reset();
   const App app("env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR='" + runtime_ + "' WAYLAND_DISPLAY='" +

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <chrono>
@@ -272,6 +273,17 @@ void ScreenKey(const char* keysym, bool shift) {
   if (shift) {
     XTestFakeKeyEvent(D(), shift_code, False, CurrentTime);
   }
+  XSync(D(), False);
+}
+
+void ScreenChord(const std::vector<std::string>& keysyms) {
+  std::vector<KeyCode> codes;
+  for (const std::string& keysym : keysyms) {
+    codes.push_back(XKeysymToKeycode(D(), XStringToKeysym(keysym.c_str())));
+    XTestFakeKeyEvent(D(), codes.back(), True, CurrentTime);
+  }
+  std::for_each(codes.rbegin(), codes.rend(),
+                [](KeyCode code) { XTestFakeKeyEvent(D(), code, False, CurrentTime); });
   XSync(D(), False);
 }
 

@@ -106,6 +106,10 @@ class Shot {
   Rgb At(int x, int y) const;                // the coordinates the shot was taken in
   void Save(const std::string& name) const;  // as PPM into the shots folder
   bool operator==(const Shot&) const = default;
+  // The same picture, wherever on the screen each was taken.
+  bool SamePicture(const Shot& other) const {
+    return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
+  }
 
  private:
   int x_, y_, width_, height_;
@@ -216,6 +220,8 @@ class BellWatch {
 void ScreenClick(int x, int y, int button = 1);
 void ScreenMove(int x, int y);
 void ScreenKey(const char* keysym, bool shift = false);
+// Presses the keys in turn and lets them go in the reverse order: {"Super_L", "Shift_L", "m"}.
+void ScreenChord(const std::vector<std::string>& keysyms);
 
 // Sends a request to the window manager about a window (EWMH and ICCCM client messages).
 void AskWindowManager(XWindow window, const char* message, const std::array<long, 5>& data);

@@ -23,7 +23,17 @@ if ! window=$(wait_for_window Hueplate 900); then
   exit 1
 fi
 echo "make run on a fresh root: window $window after $((SECONDS - started)) s"
-if grep -E 'e2e_tests|unit_tests|backend_tests|_asan|GTest' "$log"; then
+build_log=$root/hueplate/build-run/build.log
+if grep -E 'e2e_tests|unit_tests|backend_tests|_asan|GTest' "$build_log"; then
   echo "FAIL: make run built or looked for test or sanitizer targets"
+  exit 1
+fi
+# What a newcomer reads: what it installs, that it builds and that it starts, in a few lines;
+# the build's own lines are in its log.
+if ! grep -q '^Installing: ' "$log" || ! grep -q '^Building Hueplate' "$log" ||
+   ! grep -q '^Starting Hueplate' "$log" || grep -q 'Entering directory' "$log" ||
+   [[ $(wc -l <"$log") -gt 6 ]]; then
+  echo "FAIL: make run's output is not the few lines it should be:"
+  cat "$log"
   exit 1
 fi

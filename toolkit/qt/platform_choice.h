@@ -1,8 +1,8 @@
 // On Wayland a compositor that draws no window decorations leaves them to the toolkit, whose
-// own title bar always offers maximise, for a window of fixed size too (and a compositor that
-// then maximises it gets a window of the wrong size, and drops the program). Where the desktop
-// also runs an X server, the program goes there instead, and the desktop's own frame offers
-// what a fixed window has: minimise and close.
+// own title bar always offers maximise, for a window of fixed size too (harmless, but offered:
+// the window fills what the compositor gives it, qt_wayland_hints.h). Where the desktop also
+// runs an X server, the program goes there instead, and the desktop's own frame offers what a
+// fixed window has: minimise and close.
 #pragma once
 
 namespace tk::qt {

@@ -120,7 +120,17 @@ std::string ReasonOf(const QString& otherwise) {
   return text.section(QLatin1Char('\n'), 0, 0).toStdString();
 }
 
+// Qt's notice that the environment names no runtime folder (a shell outside a login session,
+// as root in a container): Qt makes one of its own and goes on, and there is nothing to do about
+// it, so it is not said. A runtime folder Qt cannot make or use is still said.
+bool RuntimeFolderNotice(const QString& text) {
+  return text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"));
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (RuntimeFolderNotice(text)) {
+    return;
+  }
   if (type == QtFatalMsg) {  // Qt's only fatal end while it starts: no platform could be opened
     if (std::any_of(held.begin(), held.end(), NoConnection)) {
       NoDisplay();
@@ -132,9 +142,13 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 // Any X client can send the window client messages of types the toolkit knows nothing of,
 // and it says so for each ("Unhandled client message"): the first is said, the rest dropped.
+// (Qt may look for the runtime folder only now: its notice is not said then either.)
 QtMessageHandler after_start = nullptr;
 
 void SayUnhandledOnce(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (RuntimeFolderNotice(text)) {
+    return;
+  }
   static bool said = false;
   if (text.contains(QLatin1String("Unhandled client message"))) {
     if (said) {

@@ -26,6 +26,7 @@
 #include "toolkit/qt/qt_group_radio.h"
 #include "toolkit/qt/qt_signals.h"
 #include "toolkit/qt/qt_startup.h"
+#include "toolkit/qt/qt_wayland_hints.h"
 #include "toolkit/qt/qt_window_control.h"
 #include "toolkit/qt/qt_x11_hints.h"
 
@@ -104,6 +105,9 @@ QtWindow::QtWindow(const WindowDesign& design)
   InstallSurfaceAccessibility();  // Qt keeps one of each factory
   GuardAccessibleInterfaces();
   Build(design);
+  keep_design_size_.setSingleShot(true);
+  keep_design_size_.setInterval(0);
+  QObject::connect(&keep_design_size_, &QTimer::timeout, this, &QtWindow::KeepDesignSize);
   notice_ = new Notice(form_.get());
   clipboard_.SetLanded(
       [this](std::string_view text) { notice_->Say(QString::fromStdString(CopiedWords(text))); });
@@ -147,7 +151,9 @@ void QtWindow::BuildForm(const WindowDesign& design) {
                        Qt::WindowCloseButtonHint);
   const QRect client = TwipsRect(design.left, design.top, design.width, design.height);
   form->setGeometry(client);
-  form->setFixedSize(client.size());
+  if (!OnWayland()) {  // there it says its size itself (OfferFixedSize), on the window's show
+    form->setFixedSize(client.size());
+  }
   QPalette palette = form->palette();
   palette.setColor(QPalette::Window, ToQColor(design.back_color));
   form->setPalette(palette);
@@ -274,12 +280,8 @@ void QtWindow::Start(EventSink& sink) {
       Redraw();
     }
   });
-  // A compositing window manager keeps a minimised window mapped and shows it again without
-  // an expose: coming back from a minimise counts as being shown again all the same.
-  QObject::connect(
-      form_->windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-        SeenExposed(state != Qt::WindowMinimized && form_->windowHandle()->isExposed());
-      });
+  QObject::connect(form_->windowHandle(), &QWindow::windowStateChanged, this,
+                   [this](Qt::WindowState state) { StateChanged(state); });
   focus_watch_ =
       QObject::connect(qApp, &QApplication::focusChanged, this, [this] { ShowFocusCue(); });
   RefuseUndrawableScale(form_->devicePixelRatioF(), form_->width(), form_->height());
@@ -289,6 +291,7 @@ void QtWindow::Start(EventSink& sink) {
     controls_.at(static_cast<std::size_t>(first))->widget->setFocus(Qt::OtherFocusReason);
   }
   form_->show();
+  OfferFixedSize(*form_->windowHandle());
 }
 
 int QtWindow::Run(EventSink& sink) {
@@ -320,10 +323,42 @@ void QtWindow::SeenExposed(bool exposed) {
   exposed_ = exposed;
 }
 
+// Every state the window is given (maximised, full screen, tiled, minimised, restored) shows it
+// anew, whole: a compositing window manager keeps a minimised window mapped and shows it again
+// without an expose, and Qt on Wayland may show a state's first frame with only the controls
+// that changed drawn.
+void QtWindow::StateChanged(Qt::WindowState state) {
+  const bool shown = state != Qt::WindowMinimized && form_->windowHandle()->isExposed();
+  if (shown) {
+    exposed_ = false;
+    form_->update();
+    for (const auto& control : controls_) {  // the window's update alone leaves the labels out
+      control->widget->update();
+    }
+  }
+  SeenExposed(shown);
+}
+
+// Where the window has no size limits of its own (Wayland: OfferFixedSize), the compositor's
+// size for a maximised or full-screen window is taken, the design at its place on the window's
+// background; any other state keeps the design's size. Called once Qt has taken a size from the
+// compositor, never on a state asked for: the compositor may not have granted it yet.
+void QtWindow::KeepDesignSize() {
+  const QSize design = TwipsRect(design_.left, design_.top, design_.width, design_.height).size();
+  const Qt::WindowStates states = form_->windowHandle()->windowStates();
+  if (OnWayland() && !(states & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+      form_->size() != design) {
+    form_->resize(design);
+  }
+}
+
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == form_->windowHandle()) {
     if (event->type() == QEvent::Expose) {
       SeenExposed(form_->windowHandle()->isExposed());
+    }
+    if (event->type() == QEvent::Resize) {  // after Qt has taken the compositor's size
+      keep_design_size_.start();
     }
     FollowFocusCues(*event);
     if (event->type() == QEvent::KeyPress) {

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QObject>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -53,6 +54,8 @@ class QtWindow final : public QObject, public Window {
   void SetTabOrder(const WindowDesign& design);
   void Redraw();
   void SeenExposed(bool exposed);
+  void StateChanged(Qt::WindowState state);
+  void KeepDesignSize();
   bool PreviewKey(class QKeyEvent* event);
   bool ClickByKey(const class QKeyEvent* event);
   int FocusedControl() const;
@@ -72,6 +75,7 @@ class QtWindow final : public QObject, public Window {
   QtClipboardPort clipboard_port_;
   PatientClipboard clipboard_{clipboard_port_};
   bool exposed_ = false;
+  QTimer keep_design_size_;  // runs KeepDesignSize once Qt has handled a resize
 };
 
 }  // namespace tk::qt
