@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/e2e/clipboard_tools.h"
+#include "tests/e2e/extension_hiding_proxy.h"
 #include "tests/e2e/layout.h"
 #include "tests/e2e/x11_internal.h"
 #include "tests/e2e/x11_session.h"
@@ -87,13 +88,18 @@ class HostileClientTest : public ::testing::Test {
     if (Target().wine) {
       GTEST_SKIP() << "under Wine the X clipboard is Wine's, not the program's";
     }
-    app_.emplace(Target().command + " 2>" + log_);
+    app_.emplace(Environment() + Target().command + " 2>" + log_);
     ASSERT_TRUE(ShowsFirstPicture(*app_));
     ClickSwatch(*app_, 4);
     ClickClip(*app_);
     ASSERT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x05"; }));
   }
-  void TearDown() override { std::remove(log_.c_str()); }
+  void TearDown() override {
+    app_.reset();
+    std::remove(log_.c_str());
+  }
+  // What the program's command line is run with.
+  virtual std::string Environment() const { return {}; }
 
   // Alive, answering and exact: a fresh copy arrives whole.
   void ExpectStillExact() {
@@ -207,6 +213,31 @@ TEST_F(HostileClientTest, AStampFromTheFutureCostsNoCopy) {
   XSync(D(), False);
   app_->Ping();
   ASSERT_TRUE(PutOnSelection("before"));  // the program must claim the clipboard anew
+  ExpectStillExact();
+}
+
+// An X server without the SYNC extension, where the program cannot ask the server's clock.
+class WithoutSyncTest : public HostileClientTest {
+ protected:
+  std::string Environment() const override { return "env DISPLAY=" + proxy_.name() + " "; }
+  ExtensionHidingProxy proxy_{"SYNC"};
+};
+
+// Every window manager sends WM_TAKE_FOCUS at each change of focus: those on time, and those
+// (and _XEMBED ones) stamped hours ahead, leave the window working and copying.
+TEST_F(WithoutSyncTest, StampsOnTimeAndFromTheFutureCostNoCopy) {
+  const Window window = app_->window();
+  const long now = internal::ServerTime();
+  const long ahead = (now + 3L * 60 * 60 * 1000) & 0xFFFFFFFFL;
+  for (const long stamp : {now, ahead}) {
+    internal::SendClientMessage(D(), window, NoEventMask, window, "WM_PROTOCOLS",
+                                {static_cast<long>(A("WM_TAKE_FOCUS")), stamp, 0, 0, 0});
+    internal::SendClientMessage(D(), window, NoEventMask, window, "_XEMBED",
+                                {stamp, 1 /* XEMBED_WINDOW_ACTIVATE */, 0, 0, 0});
+  }
+  XSync(D(), False);
+  app_->Ping();
+  ASSERT_TRUE(PutOnSelection("before"));
   ExpectStillExact();
 }
 
