@@ -256,6 +256,43 @@ TEST_F(HostileClientTest, UnknownClientMessagesCostOneLine) {
   ExpectStillExact();
 }
 
+void SendProtocol(Window window, const char* protocol) {
+  internal::SendClientMessage(D(), window, NoEventMask, window, "WM_PROTOCOLS",
+                              {static_cast<long>(A(protocol)), CurrentTime, 0, 0, 0});
+}
+
+// WM_PROTOCOLS messages of protocols the window does not list, such as the context help of a
+// window with a help button: they change nothing, and the next click chooses.
+TEST_F(HostileClientTest, AProtocolTheWindowDoesNotListChangesNothing) {
+  for (const char* protocol : {"_NET_WM_CONTEXT_HELP", "HUEPLATE_TEST_PROTOCOL"}) {
+    SendProtocol(app_->window(), protocol);
+  }
+  XSync(D(), False);
+  app_->Ping();
+  ExpectStillExact();
+}
+
+// Protocols no one defined, by the hundred thousand, cost no line a message on the error
+// output; nor when another client has made the window list one: the toolkit's word on what it
+// does not know is said once.
+TEST_F(HostileClientTest, UnknownProtocolsCostOneLine) {
+  const long before = LoggedLines();
+  const Window window = app_->window();
+  for (int i = 0; i < 100000; ++i) {
+    SendProtocol(window, "HUEPLATE_TEST_UNLISTED");
+  }
+  const Atom listed = A("HUEPLATE_TEST_LISTED");
+  XChangeProperty(D(), window, A("WM_PROTOCOLS"), XA_ATOM, 32, PropModeAppend,
+                  reinterpret_cast<const unsigned char*>(&listed), 1);
+  for (int i = 0; i < 1000; ++i) {
+    SendProtocol(window, "HUEPLATE_TEST_LISTED");
+  }
+  XSync(D(), False);
+  app_->Ping();
+  EXPECT_LE(LoggedLines() - before, 1);
+  ExpectStillExact();
+}
+
 // Another client that takes the clipboard over and over, as fast as it can, on a connection
 // of its own, while it lives.
 class ClipboardContender {
