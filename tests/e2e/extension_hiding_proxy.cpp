@@ -79,6 +79,13 @@ ssize_t ReadSome(int fd, std::uint8_t* data, std::size_t size, Descriptors& desc
   return got;
 }
 
+// The X server's socket in the abstract namespace, where it is, as clients look for it first:
+// its file may be gone (another program's clean-up of /tmp).
+int ConnectToServer(const std::string& path) {
+  const int abstract = UnixSocket(path, true, false);
+  return abstract >= 0 ? abstract : UnixSocket(path, false, false);
+}
+
 // Writes all of `data`, the descriptors with its first bytes (no later than the request or
 // reply that uses them), and closes the proxy's copies.
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, Descriptors& descriptors) {
@@ -292,7 +299,7 @@ void ExtensionHidingProxy::Serve() {
     }
     if (watched[1].revents != 0) {
       const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      const int server = client >= 0 ? UnixSocket(server_path_, false, false) : -1;
+      const int server = client >= 0 ? ConnectToServer(server_path_) : -1;
       if (server >= 0) {
         links.emplace_back(client, server, extension_);
       } else if (client >= 0) {
