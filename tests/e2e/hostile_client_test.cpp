@@ -181,6 +181,37 @@ TEST_F(HostileClientTest, AFloodOfBogusRequestsIsAnsweredQuietly) {
   EXPECT_LE(LoggedLines(), 5) << "the program complained about other clients' requests";
 }
 
+// Requests for the clipboard by the million, each from a window made, asking and destroyed at
+// once: the window answers and copies right after, says nothing about them, and gives back
+// the memory the toolkit took for them meanwhile.
+TEST_F(HostileClientTest, AFloodOfRequestsFromWindowsGoneIsAnswered) {
+  const long before = LoggedLines();
+  const long resident = app_->ResidentKilobytes();
+  const Window root = DefaultRootWindow(D());
+  const Atom clipboard = A("CLIPBOARD");
+  const Atom text = A("UTF8_STRING");
+  const Atom property = A("HUEPLATE_TEST_FLOOD");
+  // The sanitized build holds each event's memory back a while, and would grow by a gigabyte.
+  const int requests = Target().sanitized ? 250000 : 1000000;
+  for (int i = 1; i <= requests; ++i) {
+    const Window gone = XCreateSimpleWindow(D(), root, 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(D(), clipboard, text, property, gone, CurrentTime);
+    XDestroyWindow(D(), gone);
+    if (i % 10000 == 0) {
+      XFlush(D());
+    }
+  }
+  XSync(D(), False);
+  app_->Ping();
+  ExpectStillExact();
+  EXPECT_LE(LoggedLines() - before, 1) << "the program complained about the requests";
+  if (!Target().sanitized) {  // the sanitizer holds freed memory back on purpose
+    constexpr long kMoreAtMost = 48L * 1024;
+    EXPECT_TRUE(WaitUntil([&] { return app_->ResidentKilobytes() < resident + kMoreAtMost; }))
+        << app_->ResidentKilobytes() << " kB resident, " << resident << " kB before";
+  }
+}
+
 // A drag that claims to come from the program's own window, sent by another client: the
 // window still takes clicks and copies after it.
 TEST_F(HostileClientTest, ADragClaimingToBeTheProgramsOwnChangesNothing) {
