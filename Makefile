@@ -76,6 +76,8 @@ bench: bench-deps windows
 	  "minimal Win32 window=$(CURDIR)/tests/wine/run-exe.sh $(WINE_BENCH_ROOT) $(CURDIR)/$(WINBUILD)/win32_minimal.exe" Baseline
 	@echo "== Windows executables"
 	@ls -l $(WINBUILD)/hueplate.exe $(WINBUILD)/win32_minimal.exe | awk '{printf "%-32s %8d bytes\n", $$9, $$5}'
+	@echo "== Clipboard requests from windows destroyed at once, for 6 s (Linux)"
+	@$(BENCHBUILD)/bench/selection_flood_bench 6 $(CURDIR)/$(BENCHBUILD)/hueplate
 	@echo "== Handlers on real Qt surfaces (offscreen)"
 	@$(BENCHBUILD)/bench/handlers_bench --benchmark_counters_tabular=true 2>/dev/null
 

@@ -2,8 +2,8 @@
 name, the controls' roles, names and states, the copy button's key binding, what each swatch
 says it shows (in either palette, told anew when the palette changes), the announcement when
 the chosen swatch changes, copying by the copy button's action, and that calls on interfaces
-the controls do not have (editing their text, copying it to the clipboard) change nothing and
-end nothing. Run by screen_reader_test.sh, inside a private D-Bus session with the AT-SPI bus,
+the controls do not have (editing their text, copying it to the clipboard) and malformed
+property calls are refused and end nothing. Run by screen_reader_test.sh, inside a private D-Bus session with the AT-SPI bus,
 with the program already started. Exits 0 when all holds; prints what does not.
 """
 import os
@@ -116,6 +116,44 @@ def accessibility_bus():
         | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
 
 
+# Property calls as any client may make them, and the error each must be refused with: the
+# malformed ones (no arguments, the interface alone), the whole list at once, and properties
+# of interfaces the controls do not have.
+PROPERTIES = "org.freedesktop.DBus.Properties"
+REFUSED_PROPERTY_CALLS = [
+    ("Get", "()", (), "org.freedesktop.DBus.Error.InvalidArgs"),
+    ("Get", "(s)", ("org.a11y.atspi.Accessible",), "org.freedesktop.DBus.Error.InvalidArgs"),
+    ("Get", "(si)", ("org.a11y.atspi.Accessible", 1), "org.freedesktop.DBus.Error.InvalidArgs"),
+    ("Set", "(ss)", ("org.a11y.atspi.Value", "CurrentValue"),
+     "org.freedesktop.DBus.Error.InvalidArgs"),
+    ("GetAll", "(s)", ("org.a11y.atspi.Accessible",), "org.freedesktop.DBus.Error.NotSupported"),
+    ("GetAll", "()", (), "org.freedesktop.DBus.Error.NotSupported"),
+    ("Get", "(ss)", ("org.a11y.atspi.Text", "CaretOffset"),
+     "org.freedesktop.DBus.Error.UnknownInterface"),
+    ("Set", "(ssv)", ("org.a11y.atspi.Value", "CurrentValue", GLib.Variant("d", 1.0)),
+     "org.freedesktop.DBus.Error.UnknownInterface"),
+    ("Frobnicate", "()", (), "org.freedesktop.DBus.Error.UnknownMethod"),
+]
+
+
+def refusal(bus, name, path, method, signature, arguments):
+    """The error a property call on the object is answered with; None when it is answered."""
+    try:
+        bus.call_sync(name, path, PROPERTIES, method, GLib.Variant(signature, arguments), None,
+                      0, 10000, None)
+    except GLib.Error as error:
+        return Gio.DBusError.get_remote_error(error)
+    return None
+
+
+def property_calls_refused(bus, name, control, label):
+    """Each refused property call on the control of the program named `name` on the bus."""
+    for method, signature, arguments, expected in REFUSED_PROPERTY_CALLS:
+        got = refusal(bus, name, control.path, method, signature, arguments)
+        check(got == expected, "%s.%s%s on %s got %s, not %s"
+              % (PROPERTIES, method, signature, label, got, expected))
+
+
 def call_everything(bus, control):
     """Each hostile call on the control; the interfaces it has, as it says."""
     for interface, method, signature, arguments in HOSTILE_CALLS:
@@ -196,12 +234,20 @@ def main():
     # No text or editable text on any control, and calls on them change nothing: the code
     # stays on the clipboard, the program runs on and its controls still answer.
     bus = accessibility_bus()
+    bus_name = clip[3].app.bus_name
     for name, (_, _, _, control) in controls(application).items():
         interfaces = control.get_interfaces()
         check("Text" not in interfaces and "EditableText" not in interfaces,
               "%s offers %s" % (name, interfaces))
         call_everything(bus, control)
+        property_calls_refused(bus, bus_name, control, name)
+    property_calls_refused(bus, bus_name, application, "the application")
     check(clipboard() == b"\x06", "after the text calls the clipboard holds %r" % clipboard())
+    # A property read as a screen reader reads one still answers.
+    name = bus.call_sync(bus_name, clip[3].path, PROPERTIES, "Get",
+                         GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "Name")),
+                         GLib.VariantType("(v)"), 0, 10000, None).unpack()[0]
+    check(name == "Copy into Clipboard", "the copy button's Name property is %r" % name)
     after = controls(application)
     check(after.get("Colour code 6", (None, False))[1],
           "after the text calls Colour code 6 is no longer the checked one")

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/e2e/clipboard_tools.h"
+#include "tests/e2e/extension_hiding_proxy.h"
 #include "tests/e2e/layout.h"
 #include "tests/e2e/x11_internal.h"
 #include "tests/e2e/x11_session.h"
@@ -87,13 +88,18 @@ class HostileClientTest : public ::testing::Test {
     if (Target().wine) {
       GTEST_SKIP() << "under Wine the X clipboard is Wine's, not the program's";
     }
-    app_.emplace(Target().command + " 2>" + log_);
+    app_.emplace(Environment() + Target().command + " 2>" + log_);
     ASSERT_TRUE(ShowsFirstPicture(*app_));
     ClickSwatch(*app_, 4);
     ClickClip(*app_);
     ASSERT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == "\x05"; }));
   }
-  void TearDown() override { std::remove(log_.c_str()); }
+  void TearDown() override {
+    app_.reset();
+    std::remove(log_.c_str());
+  }
+  // What the program's command line is run with.
+  virtual std::string Environment() const { return {}; }
 
   // Alive, answering and exact: a fresh copy arrives whole.
   void ExpectStillExact() {
@@ -175,6 +181,37 @@ TEST_F(HostileClientTest, AFloodOfBogusRequestsIsAnsweredQuietly) {
   EXPECT_LE(LoggedLines(), 5) << "the program complained about other clients' requests";
 }
 
+// Requests for the clipboard by the million, each from a window made, asking and destroyed at
+// once: the window answers and copies right after, says nothing about them, and gives back
+// the memory the toolkit took for them meanwhile.
+TEST_F(HostileClientTest, AFloodOfRequestsFromWindowsGoneIsAnswered) {
+  const long before = LoggedLines();
+  const long resident = app_->ResidentKilobytes();
+  const Window root = DefaultRootWindow(D());
+  const Atom clipboard = A("CLIPBOARD");
+  const Atom text = A("UTF8_STRING");
+  const Atom property = A("HUEPLATE_TEST_FLOOD");
+  // The sanitized build holds each event's memory back a while, and would grow by a gigabyte.
+  const int requests = Target().sanitized ? 250000 : 1000000;
+  for (int i = 1; i <= requests; ++i) {
+    const Window gone = XCreateSimpleWindow(D(), root, 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(D(), clipboard, text, property, gone, CurrentTime);
+    XDestroyWindow(D(), gone);
+    if (i % 10000 == 0) {
+      XFlush(D());
+    }
+  }
+  XSync(D(), False);
+  app_->Ping();
+  ExpectStillExact();
+  EXPECT_LE(LoggedLines() - before, 1) << "the program complained about the requests";
+  if (!Target().sanitized) {  // the sanitizer holds freed memory back on purpose
+    constexpr long kMoreAtMost = 48L * 1024;
+    EXPECT_TRUE(WaitUntil([&] { return app_->ResidentKilobytes() < resident + kMoreAtMost; }))
+        << app_->ResidentKilobytes() << " kB resident, " << resident << " kB before";
+  }
+}
+
 // A drag that claims to come from the program's own window, sent by another client: the
 // window still takes clicks and copies after it.
 TEST_F(HostileClientTest, ADragClaimingToBeTheProgramsOwnChangesNothing) {
@@ -210,6 +247,31 @@ TEST_F(HostileClientTest, AStampFromTheFutureCostsNoCopy) {
   ExpectStillExact();
 }
 
+// An X server without the SYNC extension, where the program cannot ask the server's clock.
+class WithoutSyncTest : public HostileClientTest {
+ protected:
+  std::string Environment() const override { return "env DISPLAY=" + proxy_.name() + " "; }
+  ExtensionHidingProxy proxy_{"SYNC"};
+};
+
+// Every window manager sends WM_TAKE_FOCUS at each change of focus: those on time, and those
+// (and _XEMBED ones) stamped hours ahead, leave the window working and copying.
+TEST_F(WithoutSyncTest, StampsOnTimeAndFromTheFutureCostNoCopy) {
+  const Window window = app_->window();
+  const long now = internal::ServerTime();
+  const long ahead = (now + 3L * 60 * 60 * 1000) & 0xFFFFFFFFL;
+  for (const long stamp : {now, ahead}) {
+    internal::SendClientMessage(D(), window, NoEventMask, window, "WM_PROTOCOLS",
+                                {static_cast<long>(A("WM_TAKE_FOCUS")), stamp, 0, 0, 0});
+    internal::SendClientMessage(D(), window, NoEventMask, window, "_XEMBED",
+                                {stamp, 1 /* XEMBED_WINDOW_ACTIVATE */, 0, 0, 0});
+  }
+  XSync(D(), False);
+  app_->Ping();
+  ASSERT_TRUE(PutOnSelection("before"));
+  ExpectStillExact();
+}
+
 // Client messages of types no one defined, each of its own: the toolkit's word on them costs
 // one line on the error output, not one a message.
 TEST_F(HostileClientTest, UnknownClientMessagesCostOneLine) {
@@ -218,6 +280,43 @@ TEST_F(HostileClientTest, UnknownClientMessagesCostOneLine) {
   for (int i = 0; i < 200; ++i) {
     const std::string type = "HUEPLATE_TEST_NOISE_" + std::to_string(i);
     internal::SendClientMessage(D(), window, NoEventMask, window, type.c_str(), {i, 0, 0, 0, 0});
+  }
+  XSync(D(), False);
+  app_->Ping();
+  EXPECT_LE(LoggedLines() - before, 1);
+  ExpectStillExact();
+}
+
+void SendProtocol(Window window, const char* protocol) {
+  internal::SendClientMessage(D(), window, NoEventMask, window, "WM_PROTOCOLS",
+                              {static_cast<long>(A(protocol)), CurrentTime, 0, 0, 0});
+}
+
+// WM_PROTOCOLS messages of protocols the window does not list, such as the context help of a
+// window with a help button: they change nothing, and the next click chooses.
+TEST_F(HostileClientTest, AProtocolTheWindowDoesNotListChangesNothing) {
+  for (const char* protocol : {"_NET_WM_CONTEXT_HELP", "HUEPLATE_TEST_PROTOCOL"}) {
+    SendProtocol(app_->window(), protocol);
+  }
+  XSync(D(), False);
+  app_->Ping();
+  ExpectStillExact();
+}
+
+// Protocols no one defined, by the hundred thousand, cost no line a message on the error
+// output; nor when another client has made the window list one: the toolkit's word on what it
+// does not know is said once.
+TEST_F(HostileClientTest, UnknownProtocolsCostOneLine) {
+  const long before = LoggedLines();
+  const Window window = app_->window();
+  for (int i = 0; i < 100000; ++i) {
+    SendProtocol(window, "HUEPLATE_TEST_UNLISTED");
+  }
+  const Atom listed = A("HUEPLATE_TEST_LISTED");
+  XChangeProperty(D(), window, A("WM_PROTOCOLS"), XA_ATOM, 32, PropModeAppend,
+                  reinterpret_cast<const unsigned char*>(&listed), 1);
+  for (int i = 0; i < 1000; ++i) {
+    SendProtocol(window, "HUEPLATE_TEST_LISTED");
   }
   XSync(D(), False);
   app_->Ping();

@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QLatin1String>
 #include <QObject>
+#include <QString>
+#include <optional>
 
 namespace tk::qt {
 
@@ -54,6 +56,53 @@ bool Lacks(const QString& path, const QString& interface) {
   return false;
 }
 
+// A refusal: the error's kind and what it says.
+struct Refusal {
+  QDBusError::ErrorType type;
+  QString text;
+};
+
+// The adaptor takes a property call (Get, Set) as a call on the interface and member its
+// first two arguments name, without looking whether they are there: a call without them, or
+// GetAll (whose one argument is the interface), ends the program. A property call passes only
+// as the standard has it, its interface read as the adaptor reads it. GetAll is refused: the
+// adaptor has no answer to it.
+std::optional<Refusal> PropertyCallRefusal(const QDBusMessage& message, QString& interface) {
+  const QString member = message.member();
+  const QString signature = message.signature();
+  if (member == QLatin1String("GetAll")) {
+    return Refusal{QDBusError::NotSupported, QStringLiteral("properties are read one by one")};
+  }
+  if (member == QLatin1String("Get") || member == QLatin1String("Set")) {
+    const bool get = member == QLatin1String("Get");
+    if (signature != QLatin1String(get ? "ss" : "ssv")) {
+      return Refusal{QDBusError::InvalidArgs,
+                     member + QLatin1String(get ? " takes an interface and a property's name (ss)"
+                                                : " takes an interface, a property's name and "
+                                                  "its value (ssv)")};
+    }
+    interface = message.arguments().at(0).toString();
+    return std::nullopt;
+  }
+  return Refusal{QDBusError::UnknownMethod, QLatin1String("no method ") + member +
+                                                QLatin1String(" in ") + message.interface()};
+}
+
+// Why the adaptor must not have the call; none when it may.
+std::optional<Refusal> RefusalOf(const QDBusMessage& message) {
+  QString interface = message.interface();
+  if (interface == QLatin1String("org.freedesktop.DBus.Properties")) {
+    if (auto refusal = PropertyCallRefusal(message, interface)) {
+      return refusal;
+    }
+  }
+  if (Lacks(message.path(), interface)) {
+    return Refusal{QDBusError::UnknownInterface,
+                   QLatin1String("this object has no interface ") + interface};
+  }
+  return std::nullopt;
+}
+
 class InterfaceGuard final : public QDBusVirtualObject {
  public:
   explicit InterfaceGuard(QDBusVirtualObject* adaptor)
@@ -62,10 +111,8 @@ class InterfaceGuard final : public QDBusVirtualObject {
   QString introspect(const QString& path) const override { return adaptor_->introspect(path); }
 
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-    if (Lacks(message.path(), message.interface())) {
-      connection.send(message.createErrorReply(
-          QDBusError::UnknownInterface,
-          QLatin1String("this object has no interface ") + message.interface()));
+    if (const std::optional<Refusal> refusal = RefusalOf(message)) {
+      connection.send(message.createErrorReply(refusal->type, refusal->text));
       return true;
     }
     return adaptor_->handleMessage(message, connection);

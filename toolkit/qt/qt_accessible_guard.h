@@ -2,7 +2,8 @@
 // that interface or not: an EditableText call on a swatch edits its (empty) value at the
 // caller's offsets, which ends the program or takes gigabytes, and its CopyText puts an empty
 // text on the clipboard in place of the copied code. The guard stands in front of the adaptor
-// on the accessibility bus and refuses every call on an interface the object does not have.
+// on the accessibility bus and refuses every call on an interface the object does not have,
+// and every property call the adaptor cannot take.
 #pragma once
 
 namespace tk::qt {

@@ -3,6 +3,8 @@
 #include "toolkit/qt/qt_xcb.h"
 
 #include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -86,26 +88,27 @@ std::vector<xcb_atom_t> MultiplePairs(xcb_connection_t* connection,
   return {items, items + count};
 }
 
-bool WindowExists(xcb_connection_t* connection, xcb_get_window_attributes_cookie_t cookie) {
-  xcb_generic_error_t* error = nullptr;
-  const auto reply = OwnReply(xcb_get_window_attributes_reply(connection, cookie, &error));
-  std::free(error);
-  return reply != nullptr;
+// Whether Qt holds `selection`, as it knows it itself: it answers a request only then, and
+// says so on stderr for each one it cannot answer.
+bool QtHolds(xcb_atom_t selection, xcb_atom_t clipboard) {
+  const QClipboard* held = QGuiApplication::clipboard();
+  return (selection == XCB_ATOM_PRIMARY && held->ownsSelection()) ||
+         (selection == clipboard && held->ownsClipboard());
 }
 
-// Whether Qt can answer the request as it stands: a selection this program holds, from a
-// window that exists, naming atoms that exist, and for MULTIPLE a well-formed list. Everything
-// is asked at once and then answered, so a request costs one wait on the server (two for a
-// MULTIPLE naming atoms not seen before), not one per check.
+// Whether Qt can answer the request as it stands: a selection it holds, for one of this
+// program's windows, naming atoms that exist, and for MULTIPLE a well-formed list. The atoms
+// are known after their first request, so a request for the usual formats costs no wait on the
+// server (a MULTIPLE costs one, or two when it names atoms not seen before). Whether the
+// requestor still exists is not asked: that would cost a wait for each request, and a window
+// gone makes Qt's answer fail harmlessly (see AnswerLost).
 bool WellFormed(xcb_connection_t* connection, const xcb_selection_request_event_t& request,
                 xcb_atom_t clipboard, xcb_atom_t multiple, KnownAtoms& known) {
-  if (request.selection != XCB_ATOM_PRIMARY && request.selection != clipboard) {
+  if (!QtHolds(request.selection, clipboard) || !OwnedByUs(connection, request.owner)) {
     return false;
   }
   constexpr std::uint32_t kMaxItems = 2 * SelectionRequestGuard::kMaxPairs;
   const bool is_multiple = request.target == multiple && request.property != XCB_ATOM_NONE;
-  const auto owner_cookie = xcb_get_selection_owner(connection, request.selection);
-  const auto requestor_cookie = xcb_get_window_attributes(connection, request.requestor);
   const AtomQuestion atoms = AskAboutAtoms(connection, {request.target, request.property}, known);
   std::optional<xcb_get_property_cookie_t> pairs_cookie;
   if (is_multiple) {
@@ -113,13 +116,10 @@ bool WellFormed(xcb_connection_t* connection, const xcb_selection_request_event_
                                     XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxItems);
   }
 
-  const auto owner = OwnReply(xcb_get_selection_owner_reply(connection, owner_cookie, nullptr));
-  const bool requestor_exists = WindowExists(connection, requestor_cookie);
   const bool atoms_exist = AtomsExist(connection, atoms, known);
   const std::vector<xcb_atom_t> pairs =
       pairs_cookie ? MultiplePairs(connection, *pairs_cookie) : std::vector<xcb_atom_t>{};
-  if (!owner || owner->owner != request.owner || !OwnedByUs(connection, owner->owner) ||
-      !requestor_exists || !atoms_exist) {
+  if (!atoms_exist) {
     return false;
   }
   if (request.target != multiple) {
@@ -127,6 +127,14 @@ bool WellFormed(xcb_connection_t* connection, const xcb_selection_request_event_
   }
   return is_multiple && !pairs.empty() &&
          AtomsExist(connection, AskAboutAtoms(connection, pairs, known), known);
+}
+
+// Whether `error` says an answer could not reach a requestor that has gone: the property Qt
+// wrote on its window, or the notice it sent it. Qt would say so for each.
+bool AnswerLost(xcb_connection_t* connection, const xcb_generic_error_t& error) {
+  return error.error_code == XCB_WINDOW &&
+         (error.major_code == XCB_CHANGE_PROPERTY || error.major_code == XCB_SEND_EVENT) &&
+         !OwnedByUs(connection, error.resource_id);
 }
 
 // The answer to a request that cannot be met: no property. A requestor that has gone answers
@@ -153,15 +161,23 @@ void Refuse(xcb_connection_t* connection, const xcb_selection_request_event_t& r
 
 bool SelectionRequestGuard::nativeEventFilter(const QByteArray& type, void* message,
                                               qintptr* /*result*/) {
+  xcb_connection_t* connection = XcbConnection();
+  if (const auto* error = XcbEventOf<xcb_generic_error_t>(type, message, 0)) {
+    const bool lost = AnswerLost(connection, *error);
+    if (lost) {
+      trim_.Saw();
+    }
+    return lost;
+  }
   const auto* event =
       XcbEventOf<xcb_selection_request_event_t>(type, message, XCB_SELECTION_REQUEST);
   if (event == nullptr) {
     return false;
   }
-  xcb_connection_t* connection = XcbConnection();
   static const xcb_atom_t clipboard = InternAtom(connection, "CLIPBOARD");
   static const xcb_atom_t multiple = InternAtom(connection, "MULTIPLE");
   static KnownAtoms known;
+  trim_.Saw();
   const xcb_selection_request_event_t& request = *event;
   if (WellFormed(connection, request, clipboard, multiple, known)) {
     return false;  // Qt answers it

@@ -45,30 +45,47 @@ std::optional<xcb_sync_counter_t> ServerTimeCounter(xcb_connection_t* connection
   return std::nullopt;
 }
 
-// Whether `stamp` is later than the server's clock now; false when that cannot be known.
-bool AheadOfTheServer(xcb_connection_t* connection, xcb_timestamp_t stamp) {
-  static const std::optional<xcb_sync_counter_t> counter = [connection] {
-    const auto version = OwnReply(xcb_sync_initialize_reply(
-        connection, xcb_sync_initialize(connection, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION),
-        nullptr));
-    return version ? ServerTimeCounter(connection) : std::nullopt;
-  }();
-  if (!counter) {
-    return false;
+// The server's SERVERTIME counter, when it has the SYNC extension. A request of an extension
+// the server lacks would end the connection: whether it has it is asked first (xcb keeps the
+// answer Qt had already asked for).
+std::optional<xcb_sync_counter_t> SyncCounter(xcb_connection_t* connection) {
+  const xcb_query_extension_reply_t* sync = xcb_get_extension_data(connection, &xcb_sync_id);
+  if (sync == nullptr || sync->present == 0) {
+    return std::nullopt;
   }
-  const auto now = OwnReply(xcb_sync_query_counter_reply(
-      connection, xcb_sync_query_counter(connection, *counter), nullptr));
-  if (!now) {
-    return false;
-  }
-  // The clock wraps after 49 days: what matters is which way the difference points.
-  return static_cast<std::int32_t>(stamp - now->counter_value.lo) > 0;
+  const auto version = OwnReply(xcb_sync_initialize_reply(
+      connection, xcb_sync_initialize(connection, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION),
+      nullptr));
+  return version ? ServerTimeCounter(connection) : std::nullopt;
+}
+
+// The clock wraps after 49 days: what matters is which way the difference points.
+std::int32_t Difference(xcb_timestamp_t a, xcb_timestamp_t b) {
+  return static_cast<std::int32_t>(a - b);
 }
 
 }  // namespace
 
+// Read from the counter where the server has one. Elsewhere the clock is reckoned from the
+// server's events, and may lag the server's by as long as an event took to arrive: a stamp
+// is then from the future only when it is ahead by more than that may be. (Dropping a true
+// WM_TAKE_FOCUS costs little: the focus is the window manager's to give all the same.)
+bool FutureStampGuard::AheadOfTheServer(xcb_connection_t* connection, xcb_timestamp_t stamp) {
+  static const std::optional<xcb_sync_counter_t> counter = SyncCounter(connection);
+  if (!counter) {
+    const std::optional<xcb_timestamp_t> reckoned = events_.Now();
+    return reckoned && Difference(stamp, *reckoned) > kReckoningSlack;
+  }
+  const auto now = OwnReply(xcb_sync_query_counter_reply(
+      connection, xcb_sync_query_counter(connection, *counter), nullptr));
+  return now && Difference(stamp, now->counter_value.lo) > 0;
+}
+
 bool FutureStampGuard::nativeEventFilter(const QByteArray& type, void* message,
                                          qintptr* /*result*/) {
+  if (const auto* any = XcbEventOf<xcb_generic_event_t>(type, message)) {
+    events_.See(*any);
+  }
   const auto* event = XcbEventOf<xcb_client_message_event_t>(type, message, XCB_CLIENT_MESSAGE);
   if (event == nullptr) {
     return false;

@@ -3,6 +3,7 @@
 #include "toolkit/qt/bus_probe.h"
 #include "toolkit/qt/platform_choice.h"
 #include "toolkit/qt/qt_drag_guard.h"
+#include "toolkit/qt/qt_protocol_guard.h"
 #include "toolkit/qt/qt_selection_guard.h"
 #include "toolkit/qt/qt_stamp_guard.h"
 
@@ -14,10 +15,12 @@
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -140,8 +143,9 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   held.push_back({type, QByteArray(context.category), text});
 }
 
-// Any X client can send the window client messages of types the toolkit knows nothing of,
-// and it says so for each ("Unhandled client message"): the first is said, the rest dropped.
+// Any X client can send the window client messages of types the toolkit knows nothing of, or
+// of protocols it does not know, and it says so for each ("Unhandled client message",
+// "Unhandled WM_PROTOCOLS"): the first of each is said, the rest dropped.
 // (Qt may look for the runtime folder only now: its notice is not said then either.)
 QtMessageHandler after_start = nullptr;
 
@@ -149,12 +153,16 @@ void SayUnhandledOnce(QtMsgType type, const QMessageLogContext& context, const Q
   if (RuntimeFolderNotice(text)) {
     return;
   }
-  static bool said = false;
-  if (text.contains(QLatin1String("Unhandled client message"))) {
-    if (said) {
-      return;
+  static const std::array<QLatin1String, 2> kCauses = {QLatin1String("Unhandled client message"),
+                                                       QLatin1String("Unhandled WM_PROTOCOLS")};
+  static std::array<bool, kCauses.size()> said{};
+  for (std::size_t i = 0; i < kCauses.size(); ++i) {
+    if (text.contains(kCauses[i])) {
+      if (said[i]) {
+        return;
+      }
+      said[i] = true;
     }
-    said = true;
   }
   after_start(type, context, text);
 }
@@ -267,10 +275,12 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
   static SelectionRequestGuard selection_guard;
   static SelfDragGuard drag_guard;
   static FutureStampGuard stamp_guard;
+  static UnlistedProtocolGuard protocol_guard;
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {
     application->installNativeEventFilter(&selection_guard);
     application->installNativeEventFilter(&drag_guard);
     application->installNativeEventFilter(&stamp_guard);
+    application->installNativeEventFilter(&protocol_guard);
   }
   return application;
 }

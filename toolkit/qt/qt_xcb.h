@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace tk::qt {
@@ -28,15 +29,18 @@ XcbReply<Reply> OwnReply(Reply* reply) {
 xcb_atom_t InternAtom(xcb_connection_t* connection, std::string_view name);
 
 // The X event a native event filter is handed, when it is one of `response_type` (sent by
-// another client or not) and Qt's xcb connection is there to look at it; else nullptr.
+// another client or not; any, without one) and Qt's xcb connection is there to look at it;
+// else nullptr.
 template <typename Event>
-const Event* XcbEventOf(const QByteArray& type, void* message, std::uint8_t response_type) {
+const Event* XcbEventOf(const QByteArray& type, void* message,
+                        std::optional<std::uint8_t> response_type = std::nullopt) {
   if (type != "xcb_generic_event_t" || XcbConnection() == nullptr) {
     return nullptr;
   }
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
-  return (event->response_type & 0x7FU) == response_type ? reinterpret_cast<const Event*>(event)
-                                                         : nullptr;
+  return !response_type || (event->response_type & 0x7FU) == *response_type
+             ? reinterpret_cast<const Event*>(event)
+             : nullptr;
 }
 
 // Whether `window` was made by this connection (resource ids carry the client's base).
