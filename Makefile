@@ -46,8 +46,14 @@ RUNS ?= 10
 test-repeat: test-build
 	scripts/test-repeat $(BUILD) $(RUNS) $(JOBS)
 
+# The tests build with the flags Debian compiles and links its packages with (dpkg-buildflags,
+# as scripts/release-build takes them, less its path mapping): the whole tree is shown to build
+# so, and the tests drive the program as it is packaged.
+DEBIAN_FLAGS = export DEB_BUILD_MAINT_OPTIONS="hardening=+all reproducible=-all"; \
+  flags="-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)"; \
+  ldflags="-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
 test-build: test-deps windows
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	$(DEBIAN_FLAGS); cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo "$$flags" "$$ldflags" \
 	  -DHUEPLATE_WINDOWS_EXE=$(CURDIR)/$(WINBUILD)/hueplate.exe >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
