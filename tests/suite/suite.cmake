@@ -13,6 +13,18 @@ set_tests_properties(suite.temporary_folder PROPERTIES FIXTURES_SETUP suite)
 add_test(NAME suite.leaves_nothing
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/leaves_nothing.sh ${SUITE_TMP} ${SUITE_TMP_BEFORE})
 set_tests_properties(suite.leaves_nothing PROPERTIES FIXTURES_CLEANUP suite)
+# The tests' fonts (fonts.conf.in): every test's FONTCONFIG_FILE, and the harnesses' (which
+# start the programs under test) when it is not set; suite.fonts makes the cache once per
+# build folder, and brings it up to date before each run.
+set(SUITE_FONTS_CACHE ${CMAKE_BINARY_DIR}/fonts/cache)
+set(SUITE_FONTS_CONF ${CMAKE_BINARY_DIR}/fonts/fonts.conf)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/fonts.conf.in ${SUITE_FONTS_CONF} @ONLY)
+# (Without the sources' date, which make exports: fontconfig dates a cache it writes no later
+# than SOURCE_DATE_EPOCH, and a cache dated before its folder is out of date as soon as it is
+# written.)
+add_test(NAME suite.fonts COMMAND env -u SOURCE_DATE_EPOCH FONTCONFIG_FILE=${SUITE_FONTS_CONF}
+  sh -c "[ -d '${SUITE_FONTS_CACHE}' ] || fc-cache -f && fc-cache")
+set_tests_properties(suite.fonts PROPERTIES FIXTURES_SETUP suite)
 # What a discovered test takes, given as its PROPERTIES: the folder, and (for tests in no other
 # fixture: the others end before their fixture's cleanup, which takes these) its place before
 # the last.
@@ -24,8 +36,9 @@ set(SUITE_PROPERTIES ${SUITE_ENVIRONMENT} FIXTURES_REQUIRED suite)
 function(suite_takes_every_test)
   get_property(tests DIRECTORY PROPERTY TESTS)
   foreach(test IN LISTS tests)
-    if(NOT test MATCHES "^suite\\.(temporary_folder|leaves_nothing)$")
-      set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION TMPDIR=set:${SUITE_TMP})
+    if(NOT test MATCHES "^suite\\.(temporary_folder|fonts|leaves_nothing)$")
+      set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION TMPDIR=set:${SUITE_TMP}
+                   FONTCONFIG_FILE=set:${SUITE_FONTS_CONF})
       set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED suite)
     endif()
   endforeach()
