@@ -103,20 +103,23 @@ dist: dist-deps windows
 check-fresh: test-deps
 	tests/fresh/check-fresh.sh $(CURDIR) $(CURDIR)/$(BUILD)/fresh
 
+# Packages install without the sources' date: a font package's trigger would otherwise write the
+# system's font caches dated no later than it (fontconfig's reproducible caches), out of date at
+# once, and every program started afterwards would scan every font.
 deps:
-	@scripts/install-deps
+	@env -u SOURCE_DATE_EPOCH scripts/install-deps
 
 dist-deps:
-	@scripts/install-deps dist
+	@env -u SOURCE_DATE_EPOCH scripts/install-deps dist
 
 bench-deps:
-	@scripts/install-deps bench
+	@env -u SOURCE_DATE_EPOCH scripts/install-deps bench
 
 test-deps:
-	@scripts/install-deps test
+	@env -u SOURCE_DATE_EPOCH scripts/install-deps test
 
 windows-deps:
-	@scripts/install-deps windows
+	@env -u SOURCE_DATE_EPOCH scripts/install-deps windows
 
 lint: build windows
 	scripts/lint $(BUILD) '$(CURDIR)/(program|toolkit|chart|copy|tests)/'
