@@ -38,8 +38,14 @@ RUNS ?= 10
 test-repeat: test-build
 	scripts/test-repeat $(BUILD) $(RUNS) $(JOBS)
 
+# The tests build with the flags Debian compiles and links its packages with (dpkg-buildflags,
+# as scripts/release-build takes them, less its path mapping): the whole tree is shown to build
+# so, and the tests drive the program as it is packaged.
+DEBIAN_FLAGS = export DEB_BUILD_MAINT_OPTIONS="hardening=+all reproducible=-all"; \
+  flags="-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)"; \
+  ldflags="-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
 test-build: test-deps windows
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	$(DEBIAN_FLAGS); cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo "$$flags" "$$ldflags" \
 	  -DHUEPLATE_WINDOWS_EXE=$(CURDIR)/$(WINBUILD)/hueplate.exe >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -91,20 +97,23 @@ dist: dist-deps windows
 check-fresh: test-deps
 	tests/fresh/check-fresh.sh $(CURDIR) $(CURDIR)/$(BUILD)/fresh
 
+# Packages install without the sources' date: a font package's trigger would otherwise write the
+# system's font caches dated no later than it (fontconfig's reproducible caches), out of date at
+# once, and every program started afterwards would scan every font.
 deps:
-	@scripts/install-deps
+	@env -u SOURCE_DATE_EPOCH scripts/install-deps
 
 dist-deps:
-	@scripts/install-deps dist
+	@env -u SOURCE_DATE_EPOCH scripts/install-deps dist
 
 bench-deps:
-	@scripts/install-deps bench
+	@env -u SOURCE_DATE_EPOCH scripts/install-deps bench
 
 test-deps:
-	@scripts/install-deps test
+	@env -u SOURCE_DATE_EPOCH scripts/install-deps test
 
 windows-deps:
-	@scripts/install-deps windows
+	@env -u SOURCE_DATE_EPOCH scripts/install-deps windows
 
 lint: build windows
 	scripts/lint $(BUILD) '$(CURDIR)/(program|toolkit|chart|copy|tests)/'

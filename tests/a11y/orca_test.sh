@@ -45,7 +45,7 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 openbox --sm-disable >/dev/null 2>&1 &
 window_manager=$!
-dbus-run-session -- bash -c '
+"$here/../suite/session-bus.sh" bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   # Orca needs the accessibility bus up when it starts; it is, once the launcher answers.
   for _ in $(seq 300); do

@@ -9,10 +9,13 @@ program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../xvfb.sh"
 start_xvfb
-trap stop_xvfb EXIT
+# The session's runtime folder, where the accessibility bus puts its socket: a temporary one.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'stop_xvfb; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 # Qt turns its AT-SPI bridge on when the session says a screen reader runs; here it is told so.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-dbus-run-session -- bash -c '
+"$here/../suite/session-bus.sh" bash -c '
   source "$2/../processes.sh"
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   # Bounded, so that a call that makes it take gigabytes ends it instead of the machine (a

@@ -53,7 +53,8 @@ class CaptionFitTest : public ::testing::TestWithParam<FontSet> {
       GTEST_SKIP() << "the Linux build's fonts";
     }
     std::ofstream(config_) << "<?xml version=\"1.0\"?><fontconfig>" << GetParam().folders
-                           << "<cachedir>/tmp/hueplate-fit-fontconfig</cachedir>"
+                           << "<cachedir>" HUEPLATE_FONTS_CACHE
+                              "</cachedir>"
                               "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include>"
                               "</fontconfig>\n";
   }

@@ -12,6 +12,7 @@
 // Without --hueplate-command the HUEPLATE_COMMAND environment variable names the program.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -53,6 +54,8 @@ class XServerWatch : public testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The programs under test use the suite's fonts (and their cache) unless told otherwise.
+  setenv("FONTCONFIG_FILE", HUEPLATE_FONTS_CONF, 0);
   testing::InitGoogleTest(&argc, argv);
   e2e::TargetProgram& target = e2e::Target();
   for (int i = 1; i < argc; ++i) {

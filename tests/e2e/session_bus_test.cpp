@@ -4,7 +4,7 @@
 // broker or by the X server's root window). Whatever the bus does (accepts and says nothing,
 // lets no one else in, sends junk, streams signals, announces a huge reply), the Linux build
 // shows its window within a few seconds, says in one line that it starts without screen reader
-// support, and copies for ten seconds after.
+// support, leaves no child of its bus check behind, and copies every code at once.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -40,6 +40,17 @@ namespace {
 std::string Contents(const std::string& path) {
   std::ifstream file(path);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The processes `pid` has started and not yet waited for, as "pid pid ...".
+std::string ChildrenOf(pid_t pid) {
+  std::string children;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    children += Contents(task.path() / "children");
+  }
+  return children;
 }
 
 // What a case sets up, and takes down with it.
@@ -292,10 +303,13 @@ TEST_P(SilentBusTest, TheWindowShowsAtOnceSaysSoAndCopies) {
       std::string::npos)
       << Contents(log_);
   EXPECT_NE(Contents(log_).find("starting without screen reader support"), std::string::npos);
+  // The bus check is over, its child gone; a toolkit still left waiting on a bus would hold
+  // up the first copy past its deadline.
+  EXPECT_TRUE(WaitUntil([&] { return ChildrenOf(app.pid()).empty(); }, 2000ms))
+      << "the program still has a child: " << ChildrenOf(app.pid());
   ASSERT_TRUE(PutOnSelection("before"));
-  int swatch = 0;
-  while (std::chrono::steady_clock::now() - launched < std::chrono::seconds(10)) {
-    swatch = (swatch + 3) % 8;
+  for (int copied = 0, swatch = 0; copied < 8; ++copied) {
+    swatch = (swatch + 3) % 8;  // every swatch once, none twice in a row
     ASSERT_TRUE(ChooseAndCopy(app, swatch));
   }
   std::remove(log_.c_str());

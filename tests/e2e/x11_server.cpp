@@ -347,6 +347,10 @@ void XServer::Kill() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
+    // What a crashed server leaves for the next one to find stale, gone with this test.
+    const std::string number = name_.substr(1);
+    std::remove(("/tmp/.X" + number + "-lock").c_str());
+    std::remove(("/tmp/.X11-unix/X" + number).c_str());
   }
 }
 

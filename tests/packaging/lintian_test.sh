@@ -4,6 +4,10 @@
 #   lintian_test.sh PACKAGE_FOLDER
 set -euo pipefail
 package=$(ls "$1"/hueplate_*_amd64.deb)
+# Lintian leaves a file of its ELF index in the temporary folder: it gets one of its own.
+TMPDIR=$(mktemp -d)
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 report=$(lintian --display-info --pedantic --tag-display-limit 0 "$package" 2>&1 |
   grep -v 'root privileges' || true)
 if [[ -n "$report" ]]; then
