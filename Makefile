@@ -17,6 +17,8 @@ ifneq ($(SOURCE_DATE_EPOCH),)
 export SOURCE_DATE_EPOCH
 endif
 JOBS ?= $(shell nproc)
+# Warnings are errors in every build made here; a plain cmake of the sources leaves them warnings.
+CMAKE_CONFIGURE = cmake -DHUEPLATE_WERROR=ON
 
 BENCHBUILD ?= build-bench
 WINE_BENCH_ROOT = $(CURDIR)/$(BENCHBUILD)/wine
@@ -26,7 +28,7 @@ WINE_BENCH_ROOT = $(CURDIR)/$(BENCHBUILD)/wine
 
 # Only the program: no tests, no sanitized build, no benchmarks, in a folder of its own.
 run: deps
-	cmake -S . -B $(RUNBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUEPLATE_TESTS=OFF \
+	$(CMAKE_CONFIGURE) -S . -B $(RUNBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUEPLATE_TESTS=OFF \
 	  -DHUEPLATE_SANITIZERS=OFF -DHUEPLATE_BENCH=OFF >/dev/null
 	cmake --build $(RUNBUILD) -j $(JOBS) --target hueplate
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -47,16 +49,16 @@ test-repeat: test-build
 	scripts/test-repeat $(BUILD) $(RUNS) $(JOBS)
 
 test-build: test-deps windows
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	$(CMAKE_CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DHUEPLATE_WINDOWS_EXE=$(CURDIR)/$(WINBUILD)/hueplate.exe >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	$(CMAKE_CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 windows: windows-deps
-	cmake -S . -B $(WINBUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	$(CMAKE_CONFIGURE) -S . -B $(WINBUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 	cmake --build $(WINBUILD) -j $(JOBS)
 
@@ -69,7 +71,7 @@ windows: windows-deps
 STARTUP_LINUX = $(BENCHBUILD)/bench/startup_bench 15 "hueplate=$(CURDIR)/$(BENCHBUILD)/hueplate" \
   Hueplate "bare Qt window=$(CURDIR)/$(BENCHBUILD)/bench/baseline" Baseline 2>/dev/null
 bench: bench-deps windows
-	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DHUEPLATE_BENCH=ON \
+	$(CMAKE_CONFIGURE) -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DHUEPLATE_BENCH=ON \
 	  -DHUEPLATE_TESTS=OFF -DHUEPLATE_SANITIZERS=OFF >/dev/null
 	cmake --build $(BENCHBUILD) -j $(JOBS)
 	@echo "== Start-up (Linux), few fonts: $$(FONTCONFIG_FILE=$(CURDIR)/bench/fonts-few.conf fc-list | wc -l) faces"
@@ -114,7 +116,7 @@ windows-deps:
 
 lint: build windows
 	scripts/lint $(BUILD) '$(CURDIR)/(program|toolkit|chart|copy|tests)/'
-	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DHUEPLATE_BENCH=ON \
+	$(CMAKE_CONFIGURE) -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DHUEPLATE_BENCH=ON \
 	  -DHUEPLATE_TESTS=OFF -DHUEPLATE_SANITIZERS=OFF >/dev/null
 	scripts/lint $(BENCHBUILD) '$(CURDIR)/bench/' -extra-arg=-Wno-unknown-warning-option
 	scripts/lint --windows $(WINBUILD) '$(CURDIR)/(toolkit|program)/win32/'

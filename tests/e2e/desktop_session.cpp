@@ -61,6 +61,15 @@ std::string AskKWin(const std::string& dir, const std::string& what) {
   return line->substr(line->find(mark) + mark.size() + 1);
 }
 
+// Adds "WxH" to a list of sizes, after a space unless the list is empty. Appended piece by
+// piece: GCC 12 at -O3 warns of an overlapping copy in " " + a temporary string.
+void AppendSize(std::string& sizes, const std::string& width, const std::string& height) {
+  if (!sizes.empty()) {
+    sizes += ' ';
+  }
+  sizes.append(width).append(1, 'x').append(height);
+}
+
 // The icon KWin shows for the window, as its name in the icon theme and the sizes it has there
 // ("hueplate 16x16 32x32 ..."); empty when KWin found none.
 std::string KWinIcon(const std::string& dir) {
@@ -73,7 +82,7 @@ std::string KWinIcon(const std::string& dir) {
     const std::regex size("QSize\\(([0-9]+), ([0-9]+)\\)");
     for (auto at = std::sregex_iterator(said.begin(), said.end(), size);
          at != std::sregex_iterator(); ++at) {
-      icon += " " + (*at)[1].str() + "x" + (*at)[2].str();
+      AppendSize(icon, (*at)[1].str(), (*at)[2].str());
     }
   }
   return icon;
@@ -128,8 +137,7 @@ class XShown final : public Shown {
     std::string sizes;
     for (std::size_t at = 0; at + 1 < icon.size();
          at += 2 + static_cast<std::size_t>(icon[at] * icon[at + 1])) {
-      sizes += (sizes.empty() ? "" : " ") + std::to_string(icon[at]) + "x" +
-               std::to_string(icon[at + 1]);
+      AppendSize(sizes, std::to_string(icon[at]), std::to_string(icon[at + 1]));
     }
     return sizes;
   }
