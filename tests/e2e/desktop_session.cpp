@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 bool Exists(const std::string& path) {
-  struct stat info {};
+  struct stat info = {};
   return stat(path.c_str(), &info) == 0;
 }
 
