@@ -150,26 +150,33 @@ QString WhyNotLoaded(const QString& name) {
 // not load a platform plugin, why, as the system's loader tells it; else the loader's last
 // word; else the last thing said before the failure, else the first line of `otherwise`.
 std::string ReasonOf(const QString& otherwise) {
-  const auto own = std::find_if(held.begin(), held.end(), [](const HeldMessage& message) {
+  const auto own = std::ranges::find_if(held, [](const HeldMessage& message) {
     return FromPlatform(message) && !FromPluginLoader(message);
   });
-  const auto loader = std::find_if(held.rbegin(), held.rend(), FromPluginLoader);
-  QString text = own != held.end()       ? own->text
-                 : loader != held.rend() ? loader->text
-                 : held.empty()          ? otherwise
-                                         : held.back().text;
-  if (own == held.end() && loader != held.rend()) {
+  const HeldMessage* loader = nullptr;  // the loader's last word
+  for (const HeldMessage& message : held) {
+    if (FromPluginLoader(message)) {
+      loader = &message;
+    }
+  }
+  QString text;
+  if (own != held.end()) {
+    text = own->text;
+  } else if (loader != nullptr) {
+    text = loader->text;
     const QString plugin = loader->text.section(QLatin1Char('"'), 1, 1);  // the name it quotes
-    if (const QString why = WhyNotLoaded(plugin); !plugin.isEmpty() && !why.isEmpty()) {
+    if (const QString why = plugin.isEmpty() ? QString() : WhyNotLoaded(plugin); !why.isEmpty()) {
       text = QStringLiteral("the platform plugin \"%1\" cannot be loaded: %2").arg(plugin, why);
     }
+  } else {
+    text = held.empty() ? otherwise : held.back().text;
   }
   return text.section(QLatin1Char('\n'), 0, 0).toStdString();
 }
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtFatalMsg) {  // Qt's only fatal end while it starts: no platform could be opened
-    if (std::any_of(held.begin(), held.end(), NoConnection)) {
+    if (std::ranges::any_of(held, NoConnection)) {
       NoDisplay();
     }
     CannotStart(ReasonOf(text));
