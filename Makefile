@@ -4,7 +4,8 @@
 # make windows      cross-compiles hueplate.exe for Windows into build-win/
 # make dist         the Debian package, hueplate.exe and SHA256SUMS, into dist/
 # make bench        builds in Release and prints the benchmarks' table
-# make check-fresh  runs make test on a fresh Debian 12 root (as root; takes a while)
+# make check-fresh  runs make test on a fresh Debian root (as root; takes a while):
+#                   RELEASE=bookworm (Debian 12, the default) or RELEASE=trixie (Debian 13)
 BUILD ?= build
 RUNBUILD ?= build-run
 WINBUILD ?= build-win
@@ -95,9 +96,10 @@ dist: dist-deps windows
 	cp $(DISTBUILD)/hueplate_*_amd64.deb $(WINBUILD)/hueplate.exe dist/
 	cd dist && sha256sum hueplate_*_amd64.deb hueplate.exe > SHA256SUMS && sha256sum -c SHA256SUMS
 
-# The whole suite on a fresh Debian 12 root, as a newcomer's machine would run it.
+# The whole suite on a fresh Debian root, as a newcomer's machine would run it.
+RELEASE ?= bookworm
 check-fresh: test-deps
-	tests/fresh/check-fresh.sh $(CURDIR) $(CURDIR)/$(BUILD)/fresh
+	tests/fresh/check-fresh.sh $(CURDIR) $(CURDIR)/$(BUILD)/fresh $(RELEASE)
 
 deps:
 	@scripts/install-deps
