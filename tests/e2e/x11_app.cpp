@@ -17,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "tests/e2e/clipboard_tools.h"
 #include "tests/e2e/x11_internal.h"
 #include "tests/e2e/x11_session.h"
 
@@ -382,8 +383,29 @@ bool App::Minimised() const {
           HasAtom(CardinalProperty(window_, "_NET_WM_STATE"), "_NET_WM_STATE_HIDDEN"));
 }
 
+// Wine 10 turns down the keyboard a window manager offers with a restore: its window is still
+// minimised for Windows when the offer comes, and once restored it asks for nothing (nor can
+// the program: Wine sends no request for the window the program makes active). The window
+// comes back without the keyboard, and keys reach it only once the user activates it again,
+// with a click or its taskbar entry, as here: once Wine has restored it (it has answered a
+// ping sent after the restore), the window manager is asked again.
+namespace {
+bool WineRestoresWithoutTheKeyboard() {
+  static const bool without = [] {
+    const std::string version = Shell("wine --version 2>/dev/null").value_or("");
+    return version.starts_with("wine-10.");
+  }();
+  return without;
+}
+}  // namespace
+
 void App::Restore() const {
   if (HasWindowManager()) {
+    if (Target().wine && WineRestoresWithoutTheKeyboard()) {
+      AskWindowManager(window_, "_NET_ACTIVE_WINDOW", {2, ServerTime(), 0, 0, 0});
+      Settled([this] { return Viewable(); });
+      Ping();
+    }
     ActivateWindow(window_);
   } else {
     XMapWindow(C(), window_);
