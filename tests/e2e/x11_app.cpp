@@ -40,6 +40,8 @@ void ScreenRelease(int button) {
 }
 
 // The viewable client window titled `title` under `parent_window`, `depth` levels deep at most.
+// A frame may carry its client's title too: GNOME 48 draws its frames in a client of its own,
+// whose frame windows are named as the windows they hold and say whose frame they are.
 Window FindTitled(Window parent_window, const std::string& title, int depth) {
   Window root = 0;
   Window parent = 0;
@@ -56,7 +58,8 @@ Window FindTitled(Window parent_window, const std::string& title, int depth) {
       continue;
     }
     if (TextProperty(children[i], "WM_NAME") == title &&
-        !TextProperty(children[i], "WM_CLASS").empty()) {
+        !TextProperty(children[i], "WM_CLASS").empty() &&
+        CardinalProperty(children[i], "_MUTTER_FRAME_FOR").empty()) {
       found = children[i];
     } else if (depth > 0) {
       found = FindTitled(children[i], title, depth - 1);
