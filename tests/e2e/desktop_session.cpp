@@ -38,11 +38,14 @@ std::string LogTail(const std::string& dir) {
 
 // Evaluates the script expression `what` in KWin for the window titled Hueplate (`w`) and
 // returns what it came to as text, through a KWin script whose print goes to KWin's log.
+// KWin 6 lists the windows as windowList, KWin 5 as clientList.
 std::string AskKWin(const std::string& dir, const std::string& what) {
   static int asked = 0;
   const std::string mark = "hueplate-asked-" + std::to_string(++asked);
   const std::string script = dir + "/" + mark + ".js";
-  std::ofstream(script) << "for (const w of workspace.clientList()) {\n"
+  std::ofstream(script) << "const windows = workspace.windowList ? workspace.windowList()\n"
+                           "                                     : workspace.clientList();\n"
+                           "for (const w of windows) {\n"
                            "  if (w.caption === 'Hueplate') print('"
                         << mark << " ' + (" << what << "));\n}\n";
   const std::string call = "DBUS_SESSION_BUS_ADDRESS='unix:path=" + dir +
@@ -262,10 +265,11 @@ class WaylandShown final : public Shown {
   }
 
  private:
-  // The arguments of the last request `name` on an object of `interface`, as the log has them.
+  // The arguments of the last request `name` on an object of `interface`, as the log has them
+  // ("xdg_toplevel@12.set_title(...)", since libwayland 1.23 "xdg_toplevel#12.set_title(...)").
   std::vector<std::string> Request(const std::string& interface, const std::string& name) const {
     std::ifstream in(log_);
-    const std::regex call(" -> " + interface + "@[0-9]+\\." + name + "\\((.*)\\)");
+    const std::regex call(" -> " + interface + "[@#][0-9]+\\." + name + "\\((.*)\\)");
     std::vector<std::string> last;
     std::smatch match;
     for (std::string line; std::getline(in, line);) {
@@ -361,8 +365,13 @@ DesktopSession::DesktopSession() : kind_{Target().desktop} {
   if (kind_.Wayland()) {
     compositor_.emplace(std::string(HUEPLATE_DESKTOP_SESSION) + " " + kind_.name + " " + dir_);
   }
-  if (!WaitUntil([&] { return Exists(dir_ + "/ready"); }, 90000ms)) {
-    throw std::runtime_error(kind_.name + " did not start; it said:\n" + LogTail(dir_));
+  // A session that could not start says so at once (DIR/failed); its steps then fail at once
+  // with what it said, rather than each waiting to start it again.
+  if (!WaitUntil([&] { return Exists(dir_ + "/ready") || Exists(dir_ + "/failed"); }, 90000ms) ||
+      !Exists(dir_ + "/ready")) {
+    failure_ = kind_.name + " did not start; it said:\n" + LogTail(dir_);
+    compositor_.reset();
+    return;
   }
   if (kind_.Wayland()) {
     std::map<std::string, std::string> env;
@@ -384,6 +393,9 @@ DesktopSession::~DesktopSession() {
 }
 
 std::unique_ptr<Shown> DesktopSession::Start() const {
+  if (!failure_.empty()) {
+    throw std::runtime_error(failure_);
+  }
   // KWin draws the frames of Wayland windows, so the Linux build stays on Wayland there; GNOME
   // draws none, and the program goes to its Xwayland.
   if (kind_.name == "kde-wayland" && !Target().wine) {
