@@ -386,13 +386,6 @@ bool App::Minimised() const {
           HasAtom(CardinalProperty(window_, "_NET_WM_STATE"), "_NET_WM_STATE_HIDDEN"));
 }
 
-// Wine 10 turns down the keyboard a window manager offers with a restore: its window is still
-// minimised for Windows when the offer comes, and once restored it asks for nothing (nor can
-// the program: Wine sends no request for the window the program makes active). The window
-// comes back without the keyboard, and keys reach it only once the user activates it again,
-// with a click or its taskbar entry, as here: once Wine has restored it (it has answered a
-// ping sent after the restore), the window manager is asked again.
-namespace {
 bool WineRestoresWithoutTheKeyboard() {
   static const bool without = [] {
     const std::string version = Shell("wine --version 2>/dev/null").value_or("");
@@ -400,7 +393,11 @@ bool WineRestoresWithoutTheKeyboard() {
   }();
   return without;
 }
-}  // namespace
+
+// Under Wine 10 the window comes back without the keyboard (see WineRestoresWithoutTheKeyboard),
+// and keys reach it only once the user activates it again, with a click or its taskbar entry,
+// as here: once Wine has restored it (it has answered a ping sent after the restore), the
+// window manager is asked again.
 
 void App::Restore() const {
   if (HasWindowManager()) {
