@@ -100,13 +100,12 @@ class XShown final : public Shown {
     if (!first) {
       throw std::runtime_error(first.message());
     }
-    // GNOME 48's Wayland session marks a new X window iconic for a moment before it maps it,
-    // and Wine 10 minimises its window then and turns down the keyboard offered as it shows
-    // (WineRestoresWithoutTheKeyboard): the window comes up without the keyboard, and a person
-    // clicks it. Here the desktop is asked once more, once Wine has shown the window (it has
-    // answered a ping).
-    if (Target().wine && WineRestoresWithoutTheKeyboard() && DesktopSession::Get().kind().Gnome() &&
-        DesktopSession::Get().kind().Wayland()) {
+    // GNOME 48 marks a new X window iconic for a moment before it maps it (traced in its Wayland
+    // session; its X11 session fails the same way), and Wine 10 minimises its window then and
+    // turns down the keyboard offered as it shows (WineRestoresWithoutTheKeyboard): the window
+    // comes up without the keyboard, and a person clicks it. Here the desktop is asked once
+    // more, once Wine has shown the window (it has answered a ping).
+    if (Target().wine && WineRestoresWithoutTheKeyboard() && DesktopSession::Get().kind().Gnome()) {
       app_.Ping();
       ActivateWindow(app_.window());
     }

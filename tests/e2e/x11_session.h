@@ -225,9 +225,9 @@ bool HasAtom(const std::vector<long>& atoms, const char* name);
 // until the keyboard focus is in it.
 void ActivateWindow(XWindow window);
 // Wine 10 turns down the keyboard a window manager offers while Wine holds the window
-// minimised (restored, or marked iconic for a moment as GNOME 48's Wayland session marks a new
-// window), and once the window shows it asks for nothing; nor can the program ask: Wine sends
-// no request for the window the program makes active.
+// minimised (restored, or marked iconic for a moment as GNOME 48 marks a new window), and once the
+// window shows it asks for nothing; nor can the program ask: Wine sends no request for the window
+// the program makes active.
 bool WineRestoresWithoutTheKeyboard();
 bool HasInputFocus(XWindow window);  // the focus is on the window or inside it
 
