@@ -4,7 +4,8 @@
 # make windows      cross-compiles hueplate.exe for Windows into build-win/
 # make dist         the Debian package, hueplate.exe and SHA256SUMS, into dist/
 # make bench        builds in Release and prints the benchmarks' table
-# make check-fresh  runs make test on a fresh Debian 12 root (as root; takes a while)
+# make check-fresh  runs make test on a fresh Debian root (as root; takes a while):
+#                   RELEASE=bookworm (Debian 12, the default) or RELEASE=trixie (Debian 13)
 BUILD ?= build
 RUNBUILD ?= build-run
 WINBUILD ?= build-win
@@ -17,6 +18,8 @@ ifneq ($(SOURCE_DATE_EPOCH),)
 export SOURCE_DATE_EPOCH
 endif
 JOBS ?= $(shell nproc)
+# Warnings are errors in every build made here; a plain cmake of the sources leaves them warnings.
+CMAKE_CONFIGURE = cmake -DHUEPLATE_WERROR=ON
 
 BENCHBUILD ?= build-bench
 WINE_BENCH_ROOT = $(CURDIR)/$(BENCHBUILD)/wine
@@ -45,16 +48,16 @@ DEBIAN_FLAGS = export DEB_BUILD_MAINT_OPTIONS="hardening=+all reproducible=-all"
   flags="-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)"; \
   ldflags="-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
 test-build: test-deps windows
-	$(DEBIAN_FLAGS); cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo "$$flags" "$$ldflags" \
+	$(DEBIAN_FLAGS); $(CMAKE_CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo "$$flags" "$$ldflags" \
 	  -DHUEPLATE_WINDOWS_EXE=$(CURDIR)/$(WINBUILD)/hueplate.exe >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	$(CMAKE_CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 windows: windows-deps
-	cmake -S . -B $(WINBUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	$(CMAKE_CONFIGURE) -S . -B $(WINBUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 	cmake --build $(WINBUILD) -j $(JOBS)
 
@@ -67,7 +70,7 @@ windows: windows-deps
 STARTUP_LINUX = $(BENCHBUILD)/bench/startup_bench 15 "hueplate=$(CURDIR)/$(BENCHBUILD)/hueplate" \
   Hueplate "bare Qt window=$(CURDIR)/$(BENCHBUILD)/bench/baseline" Baseline 2>/dev/null
 bench: bench-deps windows
-	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DHUEPLATE_BENCH=ON \
+	$(CMAKE_CONFIGURE) -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DHUEPLATE_BENCH=ON \
 	  -DHUEPLATE_TESTS=OFF -DHUEPLATE_SANITIZERS=OFF >/dev/null
 	cmake --build $(BENCHBUILD) -j $(JOBS)
 	@echo "== Start-up (Linux), few fonts: $$(FONTCONFIG_FILE=$(CURDIR)/bench/fonts-few.conf fc-list | wc -l) faces"
@@ -93,9 +96,10 @@ dist: dist-deps windows
 	cp $(DISTBUILD)/hueplate_*_amd64.deb $(WINBUILD)/hueplate.exe dist/
 	cd dist && sha256sum hueplate_*_amd64.deb hueplate.exe > SHA256SUMS && sha256sum -c SHA256SUMS
 
-# The whole suite on a fresh Debian 12 root, as a newcomer's machine would run it.
+# The whole suite on a fresh Debian root, as a newcomer's machine would run it.
+RELEASE ?= bookworm
 check-fresh: test-deps
-	tests/fresh/check-fresh.sh $(CURDIR) $(CURDIR)/$(BUILD)/fresh
+	tests/fresh/check-fresh.sh $(CURDIR) $(CURDIR)/$(BUILD)/fresh $(RELEASE)
 
 # Packages install without the sources' date: a font package's trigger would otherwise write the
 # system's font caches dated no later than it (fontconfig's reproducible caches), out of date at
@@ -117,7 +121,7 @@ windows-deps:
 
 lint: build windows
 	scripts/lint $(BUILD) '$(CURDIR)/(program|toolkit|chart|copy|tests)/'
-	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DHUEPLATE_BENCH=ON \
+	$(CMAKE_CONFIGURE) -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DHUEPLATE_BENCH=ON \
 	  -DHUEPLATE_TESTS=OFF -DHUEPLATE_SANITIZERS=OFF >/dev/null
 	scripts/lint $(BENCHBUILD) '$(CURDIR)/bench/' -extra-arg=-Wno-unknown-warning-option
 	scripts/lint --windows $(WINBUILD) '$(CURDIR)/(toolkit|program)/win32/'

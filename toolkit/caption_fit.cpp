@@ -11,7 +11,7 @@ namespace tk {
 namespace {
 
 bool SameName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+  return std::ranges::equal(a, b, [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) ==
            std::tolower(static_cast<unsigned char>(y));
   });
@@ -23,8 +23,8 @@ bool HasDesignedWidths(std::string_view found, const FontDesign& design) {
   static constexpr std::array<std::string_view, 3> kSameWidths = {"Microsoft Sans Serif",
                                                                   "Liberation Sans", "Arial"};
   return SameName(found, design.face) ||
-         std::any_of(kSameWidths.begin(), kSameWidths.end(),
-                     [&](std::string_view face) { return SameName(found, face); });
+         std::ranges::any_of(kSameWidths,
+                             [&](std::string_view face) { return SameName(found, face); });
 }
 
 int CaptionRoom(const ControlDesign& control, int before_caption) {

@@ -20,7 +20,9 @@ import time
 SPOKEN = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)' ?(?:\{.*\})?$")
 DAY = 24 * 3600
 
-# What each step must make Orca say (words that must be among its utterances, in any order).
+# What each step must make Orca say (words that must be among its utterances, in any order; a
+# pattern where Orca's releases word it differently: Orca 48 says "button" and gives a key as
+# "C." where earlier ones say "push button" and "Alt+C").
 STEPS = [
     ("the window appears", [],
      ["Hueplate dialog", "Colour code 1", "selected radio button", "light steel blue, #B6C3F9"]),
@@ -34,8 +36,9 @@ STEPS = [
     ("Tab to code 8", ["Tab"] * 5, ["Colour code 8", "Invisible"]),
     ("Tab into the palettes", ["Tab"], ["Mission Briefing Colors", "selected radio button"]),
     ("Down switches the palette", ["Down"], ["Trigger Text Colors", "selected radio button"]),
-    ("Tab to the copy button", ["Tab"], ["Copy into Clipboard", "push button"]),
-    ("Where Am I gives its key", ["KP_Enter"], ["Alt+C"]),
+    ("Tab to the copy button", ["Tab"],
+     ["Copy into Clipboard", re.compile(r"(?<!radio )\bbutton\b")]),
+    ("Where Am I gives its key", ["KP_Enter"], [re.compile(r"^(Alt\+)?C\b")]),
     ("Alt+C copies, and says so", ["alt+c"], ["Copied colour code 3"]),
     ("Tab round to code 1, in the other palette", ["Tab"],
      ["Colour code 1", "light steel blue, #C7C7ED"]),
@@ -87,11 +90,15 @@ class OrcaLog:
         return said
 
 
+def heard(word, utterance):
+    return word.search(utterance) is not None if isinstance(word, re.Pattern) else word in utterance
+
+
 def wait_for(log, start, words, seconds):
     end = time.monotonic() + seconds
     while True:
         said = log.spoken_since(start)
-        missing = [w for w in words if not any(w in s for s in said)]
+        missing = [w for w in words if not any(heard(w, s) for s in said)]
         if not missing or time.monotonic() > end:
             return missing, said
         time.sleep(0.1)

@@ -53,7 +53,8 @@ def find_application():
 
 
 def controls(application):
-    """The window's controls by name: (role, checked, action names, the accessible)."""
+    """The window's controls by name: (role, checked, action names, the accessible). The role
+    is AT-SPI's number: its name differs between releases ("push button", then "button")."""
     window = application.getChildAtIndex(0)
     result = {}
     for i in range(window.childCount):
@@ -64,7 +65,7 @@ def controls(application):
         except NotImplementedError:
             actions = []
         checked = control.getState().contains(pyatspi.STATE_CHECKED)
-        result[control.name] = (control.getRoleName(), checked, actions, control)
+        result[control.name] = (control.getRole(), checked, actions, control)
     return result
 
 
@@ -175,20 +176,23 @@ def main():
         check(name in seen, "no control named %r" % name)
         if name in seen:
             role, checked, actions, _ = seen[name]
-            check(role == "radio button", "%s is a %s, not a radio button" % (name, role))
+            check(role == pyatspi.ROLE_RADIO_BUTTON,
+                  "%s is a %s, not a radio button" % (name, seen[name][3].getRoleName()))
             check(checked == (n == 0), "%s checked is %s at start" % (name, checked))
             check(actions[:1] == ["Press"], "%s's first action is %s" % (name, actions[:1]))
     for name, checked in (("Mission Briefing Colors", True), ("Trigger Text Colors", False)):
-        check(seen.get(name, ("",))[0] == "radio button", "%s is no radio button" % name)
+        check(seen.get(name, (None,))[0] == pyatspi.ROLE_RADIO_BUTTON,
+              "%s is no radio button" % name)
         check(seen.get(name, ("", None))[1] == checked, "%s checked is wrong" % name)
     clip = seen.get("Copy into Clipboard")
-    check(clip is not None and clip[0] == "push button", "Copy into Clipboard is no push button")
+    check(clip is not None and clip[0] == pyatspi.ROLE_PUSH_BUTTON,
+          "Copy into Clipboard is no push button")
     check(clip is not None and clip[2][:1] == ["Press"], "the copy button's action is not Press")
     binding = clip[3].queryAction().getKeyBinding(0) if clip is not None else ""
     check(binding == "Alt+C", "the copy button's key binding is %r, not Alt+C" % binding)
     # The window is a dialog named by its title, as a screen reader speaks it.
     window = application.getChildAtIndex(0)
-    check(window.getRoleName() == "dialog" and window.name == "Hueplate",
+    check(window.getRole() == pyatspi.ROLE_DIALOG and window.name == "Hueplate",
           "the window is a %s named %r, not a dialog named Hueplate"
           % (window.getRoleName(), window.name))
     spoken = spoken_colours()

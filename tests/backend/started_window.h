@@ -30,11 +30,12 @@ inline QWidget* FormOf() {
   return nullptr;
 }
 
-// The drawing surface of a control of Form1's design.
+// The drawing surface of a control of Form1's design. QtSurfaceControl has no meta-object of
+// its own, so the widget is found by its name and its type told by dynamic_cast.
 inline tk::qt::QtSurfaceControl* SurfaceControlOf(int control) {
   const std::string_view name = Form1Design().controls[static_cast<std::size_t>(control)].name;
-  return FormOf()->findChild<tk::qt::QtSurfaceControl*>(
-      QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+  return dynamic_cast<tk::qt::QtSurfaceControl*>(FormOf()->findChild<QWidget*>(
+      QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))));
 }
 
 }  // namespace hueplate_test

@@ -10,14 +10,22 @@
 #                               clients see Wayland only, and draw their own frames. DIR/session
 #                               holds WAYLAND_DISPLAY=... alone.
 # DIR/ready appears once the desktop is as a person finds it after logging in: started, with
-# GNOME's overview (which it opens at the start) closed. It runs until it is killed with its
-# process group.
+# GNOME's overview (which it opens at the start) closed; DIR/failed, if it cannot get there.
+# It runs until it is killed with its process group, or until the process that started it
+# (the test) has gone, however that went: CTest kills a test that runs too long, and the
+# session's process group is its own.
 set -euo pipefail
 desktop=$1
 dir=${2:-/tmp/hueplate-desktop-${HUEPLATE_TEST_SESSION:?}}
 mkdir -p "$dir"
 chmod 700 "$dir"
 exec >"$dir/log" 2>&1  # what the shells say, for a test that has to say why they failed
+trap '[[ -e $dir/ready ]] || touch "$dir/failed"' EXIT
+starter=$PPID
+(
+  while kill -0 "$starter" 2>/dev/null; do sleep 1; done
+  kill -KILL 0
+) &
 
 # The buses: the shells ask the system bus for the login manager, locale and colour services,
 # and go on without them.
@@ -49,12 +57,26 @@ kwin() {
   exec "$dir/$name" "$@"
 }
 
+# The X11 sockets a process listens on, by their paths (/tmp/.X11-unix/X2).
+x11_sockets_of() {
+  local inodes
+  inodes=$(find "/proc/$1/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null | tr -dc '0-9\n')
+  awk -v inodes="$inodes" 'BEGIN { n = split(inodes, list, "\n"); for (i = 1; i <= n; i++) own[list[i]] = 1 }
+    ($7 in own) && $8 ~ "^/tmp/[.]X11-unix/X" { print $8 }' /proc/net/unix
+}
+
 # Writes what the Wayland session's clients need once its socket and its Xwayland are up.
+# KWin 6 listens on its X display itself and starts Xwayland only for a first X client: it
+# is given one, a connection that goes as soon as it is made.
 announce() {
-  local compositor=$1 socket=$2 xwayland=""
+  local compositor=$1 socket=$2 xwayland="" x11
   for _ in $(seq 600); do
     xwayland=$(pgrep -P "$compositor" -x Xwayland || true)
     [[ -S $dir/$socket && -n $xwayland ]] && break
+    for x11 in $(x11_sockets_of "$compositor"); do
+      python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).connect(sys.argv[1])' \
+        "$x11" 2>/dev/null || true
+    done
     sleep 0.05
   done
   [[ -n $xwayland ]] || { echo "no Xwayland came up" >&2; exit 1; }
@@ -112,21 +134,25 @@ kwin_started() {
 case $desktop in
   gnome-x11)
     gnome-shell --x11 --replace &
+    shell=$!
     close_overview
     ;;
   kde-x11)
     (kwin kwin_x11 --replace) &
+    shell=$!
     kwin_started
     ;;
   gnome-wayland)
     gnome-shell --nested --wayland --wayland-display=wayland-desktop &
-    announce $! wayland-desktop
+    shell=$!
+    announce "$shell" wayland-desktop
     close_overview
     ;;
   kde-wayland)
     (kwin kwin_wayland --x11-display="$DISPLAY" --socket=wayland-desktop --xwayland \
       --width 1000 --height 740 --no-lockscreen --no-global-shortcuts) &
-    announce $! wayland-desktop
+    shell=$!
+    announce "$shell" wayland-desktop
     kwin_started
     ;;
   weston-wayland)
@@ -144,4 +170,4 @@ case $desktop in
     ;;
 esac
 touch "$dir/ready"
-wait
+wait "$shell"  # the session ends with its shell

@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 bool Exists(const std::string& path) {
-  struct stat info {};
+  struct stat info = {};
   return stat(path.c_str(), &info) == 0;
 }
 
@@ -39,11 +39,14 @@ std::string LogTail(const std::string& dir) {
 
 // Evaluates the script expression `what` in KWin for the window titled Hueplate (`w`) and
 // returns what it came to as text, through a KWin script whose print goes to KWin's log.
+// KWin 6 lists the windows as windowList, KWin 5 as clientList.
 std::string AskKWin(const std::string& dir, const std::string& what) {
   static int asked = 0;
   const std::string mark = "hueplate-asked-" + std::to_string(++asked);
   const std::string script = dir + "/" + mark + ".js";
-  std::ofstream(script) << "for (const w of workspace.clientList()) {\n"
+  std::ofstream(script) << "const windows = workspace.windowList ? workspace.windowList()\n"
+                           "                                     : workspace.clientList();\n"
+                           "for (const w of windows) {\n"
                            "  if (w.caption === 'Hueplate') print('"
                         << mark << " ' + (" << what << "));\n}\n";
   const std::string call = "DBUS_SESSION_BUS_ADDRESS='unix:path=" + dir +
@@ -62,6 +65,15 @@ std::string AskKWin(const std::string& dir, const std::string& what) {
   return line->substr(line->find(mark) + mark.size() + 1);
 }
 
+// Adds "WxH" to a list of sizes, after a space unless the list is empty. Appended piece by
+// piece: GCC 12 at -O3 warns of an overlapping copy in " " + a temporary string.
+void AppendSize(std::string& sizes, const std::string& width, const std::string& height) {
+  if (!sizes.empty()) {
+    sizes += ' ';
+  }
+  sizes.append(width).append(1, 'x').append(height);
+}
+
 // The icon KWin shows for the window, as its name in the icon theme and the sizes it has there
 // ("hueplate 16x16 32x32 ..."); empty when KWin found none.
 std::string KWinIcon(const std::string& dir) {
@@ -74,7 +86,7 @@ std::string KWinIcon(const std::string& dir) {
     const std::regex size("QSize\\(([0-9]+), ([0-9]+)\\)");
     for (auto at = std::sregex_iterator(said.begin(), said.end(), size);
          at != std::sregex_iterator(); ++at) {
-      icon += " " + (*at)[1].str() + "x" + (*at)[2].str();
+      AppendSize(icon, (*at)[1].str(), (*at)[2].str());
     }
   }
   return icon;
@@ -88,6 +100,15 @@ class XShown final : public Shown {
     const ::testing::AssertionResult first = ShowsFirstPicture(app_);
     if (!first) {
       throw std::runtime_error(first.message());
+    }
+    // GNOME 48 marks a new X window iconic for a moment before it maps it (traced in its Wayland
+    // session; its X11 session fails the same way), and Wine 10 minimises its window then and
+    // turns down the keyboard offered as it shows (WineRestoresWithoutTheKeyboard): the window
+    // comes up without the keyboard, and a person clicks it. Here the desktop is asked once
+    // more, once Wine has shown the window (it has answered a ping).
+    if (Target().wine && WineRestoresWithoutTheKeyboard() && DesktopSession::Get().kind().Gnome()) {
+      app_.Ping();
+      ActivateWindow(app_.window());
     }
     // The desktop may still be taking the window on (activating it), and KWin drops a click
     // that comes meanwhile, on any window: a person's first click comes after the window shows
@@ -129,8 +150,7 @@ class XShown final : public Shown {
     std::string sizes;
     for (std::size_t at = 0; at + 1 < icon.size();
          at += 2 + static_cast<std::size_t>(icon[at] * icon[at + 1])) {
-      sizes += (sizes.empty() ? "" : " ") + std::to_string(icon[at]) + "x" +
-               std::to_string(icon[at + 1]);
+      AppendSize(sizes, std::to_string(icon[at]), std::to_string(icon[at + 1]));
     }
     return sizes;
   }
@@ -332,10 +352,11 @@ class WaylandShown final : public Shown {
   }
 
  private:
-  // The arguments of the last request `name` on an object of `interface`, as the log has them.
+  // The arguments of the last request `name` on an object of `interface`, as the log has them
+  // ("xdg_toplevel@12.set_title(...)", since libwayland 1.23 "xdg_toplevel#12.set_title(...)").
   std::vector<std::string> Request(const std::string& interface, const std::string& name) const {
     std::ifstream in(log_);
-    const std::regex call(" -> " + interface + "@[0-9]+\\." + name + "\\((.*)\\)");
+    const std::regex call(" -> " + interface + "[@#][0-9]+\\." + name + "\\((.*)\\)");
     std::vector<std::string> last;
     std::smatch match;
     for (std::string line; std::getline(in, line);) {
@@ -450,8 +471,13 @@ DesktopSession::DesktopSession() : kind_{Target().desktop} {
   if (kind_.Wayland()) {
     compositor_.emplace(std::string(HUEPLATE_DESKTOP_SESSION) + " " + kind_.name + " " + dir_);
   }
-  if (!WaitUntil([&] { return Exists(dir_ + "/ready"); }, 90000ms)) {
-    throw std::runtime_error(kind_.name + " did not start; it said:\n" + LogTail(dir_));
+  // A session that could not start says so at once (DIR/failed); its steps then fail at once
+  // with what it said, rather than each waiting to start it again.
+  if (!WaitUntil([&] { return Exists(dir_ + "/ready") || Exists(dir_ + "/failed"); }, 90000ms) ||
+      !Exists(dir_ + "/ready")) {
+    failure_ = kind_.name + " did not start; it said:\n" + LogTail(dir_);
+    compositor_.reset();
+    return;
   }
   if (kind_.Wayland()) {
     std::map<std::string, std::string> env;
@@ -475,6 +501,9 @@ DesktopSession::~DesktopSession() {
 }
 
 std::unique_ptr<Shown> DesktopSession::Start() const {
+  if (!failure_.empty()) {
+    throw std::runtime_error(failure_);
+  }
   // KWin draws the frames of Wayland windows, so the Linux build stays on Wayland there; GNOME
   // draws none, and the program goes to its Xwayland. Weston's session has Wayland only.
   if ((kind_.name == "kde-wayland" || kind_.Weston()) && !Target().wine) {

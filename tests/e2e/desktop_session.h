@@ -99,6 +99,7 @@ class DesktopSession {
   DesktopKind kind_;
   std::string dir_;  // the session's buses and settings
   std::string unavailable_;
+  std::string failure_;                // why the session did not start, if it did not
   std::optional<Process> compositor_;  // a Wayland desktop's
 };
 

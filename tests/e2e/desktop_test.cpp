@@ -205,8 +205,8 @@ void MinimiseAndRestore(Shown& program) {
 // Plasma's clipboard tool) does not, and nothing is left to read.
 void TheClipboardAfterExit(Shown& program) {
   ASSERT_TRUE(Chooses(program, 7));
-  ASSERT_TRUE(CopyReachesEveryone(
-      program, [&] { ClickClip(program); }, 7));
+  const auto click_clip = [&] { ClickClip(program); };
+  ASSERT_TRUE(CopyReachesEveryone(program, click_clip, 7));
   ASSERT_TRUE(program.CloseEnds());
   const bool kept = DesktopSession::Get().kind().Gnome() || DesktopSession::Get().kind().Weston();
   EXPECT_TRUE(WaitUntil([&] {

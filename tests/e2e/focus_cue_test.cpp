@@ -78,6 +78,10 @@ TEST(FocusCueTest, ShowsWhereKeysMoveTheFocusAndNotAfterAPress) {
       app.Key(name, shift);
     }
   };
+  // Two keys in one step, named here: clang-format 14 and 19 lay a table row with a lambda of a
+  // braced list out differently.
+  const auto up_up = [&] { keys({"Up", "Up"}); };
+  const auto tab_tab = [&] { keys({"Tab", "Tab"}); };
   struct Step {
     const char* what;
     std::function<void()> act;
@@ -88,18 +92,10 @@ TEST(FocusCueTest, ShowsWhereKeysMoveTheFocusAndNotAfterAPress) {
       {"a click on swatch 3", [&] { click_swatch(2); }, kNoRing},
       {"Tab", [&] { keys({"Tab"}); }, 3},
       {"Down", [&] { keys({"Down"}); }, 4},
-      {"Up, Up",
-       [&] {
-         keys({"Up", "Up"});
-       },
-       2},
+      {"Up, Up", up_up, 2},
       {"Shift+Tab", [&] { keys({"Tab"}, true); }, 1},
       {"a click on swatch 6", [&] { click_swatch(5); }, kNoRing},
-      {"Tab, Tab",
-       [&] {
-         keys({"Tab", "Tab"});
-       },
-       7},
+      {"Tab, Tab", tab_tab, 7},
       {"Tab onto the radio group, which draws its own", [&] { keys({"Tab"}); }, kNoRing},
       {"Tab onto the copy button", [&] { keys({"Tab"}); }, kClipRing},
       {"Space on the copy button", [&] { keys({"space"}); }, kClipRing},

@@ -22,9 +22,10 @@
 namespace {
 
 // The options that name a command line, and where each goes.
+using Field = std::string e2e::TargetProgram::*;
 struct CommandOption {
   std::string_view prefix;
-  std::string e2e::TargetProgram::*field;
+  Field field;
 };
 constexpr CommandOption kCommandOptions[] = {
     {"--hueplate-command=", &e2e::TargetProgram::command},

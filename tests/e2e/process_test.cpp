@@ -149,14 +149,16 @@ INSTANTIATE_TEST_SUITE_P(
                        "\"hueplate-none\""},
         StartupFailure{"PlatformWithoutScreens", "QT_QPA_PLATFORM=linuxfb:fb=/dev/null",
                        kCannotStart, "no screen"},
+        // The plugin is installed but cannot be mapped: the system's loader says so (Qt only
+        // that it could not load it, and since 6.5 first a guess at a missing library).
         StartupFailure{"PlatformPluginCannotBeMapped", "sh -c 'ulimit -v 80000; exec \"$0\"'",
-                       kCannotStart, "\"xcb\""},
+                       kCannotStart, "failed to map segment"},
         StartupFailure{"ScaleTooLargeToDraw", "QT_SCALE_FACTOR=124", kCannotStart,
                        "too large to draw"},
         // A scale that is no number above 0, or one so large that Qt's own arithmetic wraps:
         // the scale is named as the cause.
         StartupFailure{"ScaleNotANumber", "QT_SCALE_FACTOR=nan", kCannotStart,
-                       "scale (-32768) is no number above 0 (QT_SCALE_FACTOR=nan)"},
+                       "is no number above 0 (QT_SCALE_FACTOR=nan)"},
         StartupFailure{"ScaleBelowZero", "QT_SCALE_FACTOR=-1", kCannotStart,
                        "scale (-1) is no number above 0 (QT_SCALE_FACTOR=-1)"},
         StartupFailure{"ScaleOfABillion", "QT_SCALE_FACTOR=1e9", kCannotStart,

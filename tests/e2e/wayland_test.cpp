@@ -44,7 +44,7 @@ class WaylandTest : public ::testing::Test {
                             " --width=1000 --height=740 --config=" + runtime_ +
                             "/weston.ini >/dev/null 2>&1",
                         std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_});
-    struct stat info {};
+    struct stat info = {};
     ASSERT_TRUE(WaitUntil([&] { return stat((runtime_ + "/" + socket_).c_str(), &info) == 0; }))
         << "Weston did not start";
     program_.emplace(

@@ -18,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "tests/e2e/clipboard_tools.h"
 #include "tests/e2e/x11_internal.h"
 #include "tests/e2e/x11_session.h"
 
@@ -40,6 +41,8 @@ void ScreenRelease(int button) {
 }
 
 // The viewable client window titled `title` under `parent_window`, `depth` levels deep at most.
+// A frame may carry its client's title too: GNOME 48 draws its frames in a client of its own,
+// whose frame windows are named as the windows they hold and say whose frame they are.
 Window FindTitled(Window parent_window, const std::string& title, int depth) {
   Window root = 0;
   Window parent = 0;
@@ -56,7 +59,8 @@ Window FindTitled(Window parent_window, const std::string& title, int depth) {
       continue;
     }
     if (TextProperty(children[i], "WM_NAME") == title &&
-        !TextProperty(children[i], "WM_CLASS").empty()) {
+        !TextProperty(children[i], "WM_CLASS").empty() &&
+        CardinalProperty(children[i], "_MUTTER_FRAME_FOR").empty()) {
       found = children[i];
     } else if (depth > 0) {
       found = FindTitled(children[i], title, depth - 1);
@@ -394,8 +398,26 @@ bool App::Minimised() const {
           HasAtom(CardinalProperty(window_, "_NET_WM_STATE"), "_NET_WM_STATE_HIDDEN"));
 }
 
+bool WineRestoresWithoutTheKeyboard() {
+  static const bool without = [] {
+    const std::string version = Shell("wine --version 2>/dev/null").value_or("");
+    return version.starts_with("wine-10.");
+  }();
+  return without;
+}
+
+// Under Wine 10 the window comes back without the keyboard (see WineRestoresWithoutTheKeyboard),
+// and keys reach it only once the user activates it again, with a click or its taskbar entry,
+// as here: once Wine has restored it (it has answered a ping sent after the restore), the
+// window manager is asked again.
+
 void App::Restore() const {
   if (HasWindowManager()) {
+    if (Target().wine && WineRestoresWithoutTheKeyboard()) {
+      AskWindowManager(window_, "_NET_ACTIVE_WINDOW", {2, ServerTime(), 0, 0, 0});
+      Settled([this] { return Viewable(); });
+      Ping();
+    }
     ActivateWindow(window_);
   } else {
     XMapWindow(C(), window_);

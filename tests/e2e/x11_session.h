@@ -230,6 +230,11 @@ bool HasAtom(const std::vector<long>& atoms, const char* name);
 // Makes a window the active one (through the window manager when there is one) and waits
 // until the keyboard focus is in it.
 void ActivateWindow(XWindow window);
+// Wine 10 turns down the keyboard a window manager offers while Wine holds the window
+// minimised (restored, or marked iconic for a moment as GNOME 48 marks a new window), and once the
+// window shows it asks for nothing; nor can the program ask: Wine sends no request for the window
+// the program makes active.
+bool WineRestoresWithoutTheKeyboard();
 bool HasInputFocus(XWindow window);  // the focus is on the window or inside it
 
 // Another program's window, 160 pixels square at (left, top), on the X server the program is

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Debian package on a fresh Debian 12 machine: apt installs it with every library it
+# The Debian package on a fresh machine of the release it was built on: apt installs it with every library it
 # needs, the installed program shows its window and copies exactly one byte, its captions stay
 # whole inside their controls with the fonts the package brings and with DejaVu alone (the
 # end-to-end suite's caption test, driving the program in the root), and removing the package
@@ -9,7 +9,7 @@
 set -euo pipefail
 source "$(dirname "$0")/root.sh"
 need_root
-tarball=$(root_tarball "$1")
+tarball=$(root_tarball "$1" "$(own_release)")
 package=$(ls "$2"/hueplate_*_amd64.deb)
 root=$(unpack_root "$tarball")
 trap end_test EXIT

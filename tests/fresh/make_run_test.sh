@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# A newcomer's first command on a fresh Debian 12 machine with only git and make: a clone of
-# the repository and `make run` there show the window, with nothing installed by hand.
+# A newcomer's first command on a fresh Debian machine of a release (its codename) with only
+# git and make: a clone of the repository and `make run` there show the window, with nothing
+# installed by hand.
 #
-#   make_run_test.sh SOURCE_REPOSITORY CACHE_FOLDER
+#   make_run_test.sh SOURCE_REPOSITORY CACHE_FOLDER RELEASE
 set -euo pipefail
 source "$(dirname "$0")/root.sh"
 need_root
 repository=$1
-tarball=$(root_tarball "$2")
+release=$3
+tarball=$(root_tarball "$2" "$release")
 root=$(unpack_root "$tarball")
 trap end_test EXIT
 
@@ -18,11 +20,12 @@ log=$root/make-run.log
 # JOBS, when the test runner sets it, keeps the build to the processors the test was given.
 start_in_root "$root" "cd /hueplate && make run JOBS=${JOBS:-\$(nproc)}" "$log"
 if ! window=$(wait_for_window Hueplate 900); then
-  echo "FAIL: no window titled Hueplate after $((SECONDS - started)) s; the end of make run's output:"
+  echo "FAIL: no window titled Hueplate on $release after $((SECONDS - started)) s; the end of" \
+    "make run's output:"
   tail -30 "$log"
   exit 1
 fi
-echo "make run on a fresh root: window $window after $((SECONDS - started)) s"
+echo "make run on a fresh $release root: window $window after $((SECONDS - started)) s"
 build_log=$root/hueplate/build-run/build.log
 if grep -E 'e2e_tests|unit_tests|backend_tests|_asan|GTest' "$build_log"; then
   echo "FAIL: make run built or looked for test or sanitizer targets"

@@ -1,8 +1,10 @@
-# Shared by the fresh-machine tests: a minimal Debian 12 root, as a newcomer's machine has it,
-# a private X server, and waiting for a window. Sourced, not run.
+# Shared by the fresh-machine tests: a minimal Debian root of a given release (its codename:
+# bookworm for Debian 12, trixie for 13), as a newcomer's machine has it, a private X server,
+# and waiting for a window. Sourced, not run.
 #
-# The root (mmdebstrap, variant apt, with git, make and ca-certificates) is made once and kept
-# as a tarball in the build folder; each test unpacks its own copy and throws it away.
+# The root (mmdebstrap, variant apt, with git, make and ca-certificates) is made once per
+# release and kept as a tarball in the build folder; each test unpacks its own copy and throws
+# it away.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../xvfb.sh"
 
@@ -14,34 +16,51 @@ need_root() {
   fi
 }
 
-# The Debian archives this machine's apt uses for bookworm, as apt sources for the new root.
+# This machine's own Debian release, by its codename.
+own_release() {
+  (source /etc/os-release && echo "${VERSION_CODENAME:-}")
+}
+
+# The Debian archives this machine's apt uses, as apt sources for a root of RELEASE: its
+# entries for RELEASE where it has them, else those for its own release, their suites renamed
+# (bookworm-updates becomes trixie-updates): the same mirrors carry every release.
 debian_sources() {
-  local file
+  local release=$1 from=$1
+  if [[ -z "$(suite_entries "$release")" ]]; then
+    from=$(own_release)
+  fi
+  suite_entries "$from" | sed -E "/^(deb |Suites:)/ s/\\b$from(-[a-z]+)?\\b/$release\\1/g"
+}
+
+# This machine's apt entries that name a suite of the release SUITE (one-line and deb822).
+suite_entries() {
+  local suite=$1 file
+  [[ -n "$suite" ]] || return 0
   for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [[ -f "$file" ]] && grep -E '^deb .* bookworm' "$file" || true
+    [[ -f "$file" ]] && grep -E "^deb .* $suite(-[a-z]+)?( |\$)" "$file" || true
   done
   for file in /etc/apt/sources.list.d/*.sources; do
-    [[ -f "$file" ]] && grep -q '^Suites:.*bookworm' "$file" && { cat "$file"; echo; }
+    [[ -f "$file" ]] && grep -qE "^Suites:.* $suite(-[a-z]+)?( |\$)" "$file" && { cat "$file"; echo; }
   done
   return 0
 }
 
-# Makes the cached tarball if it is not there yet; prints its path.
+# Makes the cached tarball of RELEASE's root if it is not there yet; prints its path.
 root_tarball() {
-  local cache=$1
-  local tarball=$cache/debian12-root.tar
+  local cache=$1 release=$2
+  local tarball=$cache/$release-root.tar
   if [[ ! -s "$tarball" ]]; then
     mkdir -p "$cache"
     local sources
     sources=$(mktemp -d)/debian.sources  # mmdebstrap keeps the name
-    debian_sources > "$sources"
-    [[ -s "$sources" ]] || { echo "no Debian bookworm archive among this machine's apt sources" >&2; return 1; }
+    debian_sources "$release" > "$sources"
+    [[ -s "$sources" ]] || { echo "no Debian archive among this machine's apt sources" >&2; return 1; }
     # Written under another name first (mmdebstrap takes the format from the ending), so that
     # a run cut short leaves no half tarball behind.
-    mmdebstrap --quiet --variant=apt --include=git,make,ca-certificates bookworm \
-      "$cache/partial-root.tar" "$sources" >&2
+    mmdebstrap --quiet --variant=apt --include=git,make,ca-certificates "$release" \
+      "$cache/partial-$release-root.tar" "$sources" >&2
     rm -rf "$(dirname "$sources")"
-    mv "$cache/partial-root.tar" "$tarball"
+    mv "$cache/partial-$release-root.tar" "$tarball"
   fi
   echo "$tarball"
 }

@@ -6,8 +6,7 @@
 
 #include <string>
 
-extern "C" __declspec(dllexport) HRESULT WINAPI
-    SetWindowTheme(HWND /*window*/, LPCWSTR /*app*/, LPCWSTR /*ids*/) {
+extern "C" __declspec(dllexport) HRESULT WINAPI SetWindowTheme(HWND, LPCWSTR, LPCWSTR) {
   return S_OK;
 }
 

@@ -164,7 +164,7 @@ std::string SessionAddress() {
     return named;
   }
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  struct stat socket_file {};
+  struct stat socket_file = {};
   if (runtime != nullptr && *runtime != '\0') {
     const std::string path = std::string(runtime) + "/bus";
     if (stat(path.c_str(), &socket_file) == 0 && S_ISSOCK(socket_file.st_mode) &&

@@ -13,8 +13,17 @@
 namespace tk::qt {
 
 namespace {
+// GroupRadioButton has no meta-object of its own, so findChildren<GroupRadioButton*> cannot tell
+// it (Qt 6.4 returned every radio button, later releases refuse to build): the type is told by
+// dynamic_cast, in the order the buttons were made.
 QList<GroupRadioButton*> GroupOf(QWidget* parent) {
-  return parent->findChildren<GroupRadioButton*>(Qt::FindDirectChildrenOnly);
+  QList<GroupRadioButton*> group;
+  for (QObject* child : parent->children()) {
+    if (auto* button = dynamic_cast<GroupRadioButton*>(child)) {
+      group.append(button);
+    }
+  }
+  return group;
 }
 }  // namespace
 

@@ -51,7 +51,7 @@ void OnSignal(int signal) {
 
 // While the handler runs, the other handled signals wait, so it never runs inside itself.
 void InstallHandlers() {
-  struct sigaction action {};
+  struct sigaction action = {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   for (const int signal : kSignals) {
@@ -61,7 +61,7 @@ void InstallHandlers() {
   for (const int signal : kSignals) {
     // A signal ignored when the program started stays ignored, as nohup and background jobs
     // of a shell expect.
-    struct sigaction inherited {};
+    struct sigaction inherited = {};
     if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_DFL) {
       sigaction(signal, &action, nullptr);
     }

@@ -7,12 +7,19 @@
 #include "toolkit/qt/qt_selection_guard.h"
 #include "toolkit/qt/qt_stamp_guard.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QPluginLoader>
 #include <QString>
 #include <algorithm>
 #include <array>
@@ -110,16 +117,63 @@ bool NoConnection(const HeldMessage& message) {
          message.text.startsWith(QLatin1String("Failed to create wl_display"));
 }
 
-// Qt's reason for a start that failed, in one line: the first thing its platform code said
-// (what went wrong first; the rest follows from it), else the last thing said before the
-// failure, else the first line of `otherwise`.
+bool FromPlatform(const HeldMessage& message) { return message.category.startsWith("qt.qpa"); }
+
+// Qt's plugin loader says which platform plugin it could not load, and since Qt 6.5 first adds
+// a guess at why ("xcb-cursor0 ... is needed") whatever the cause was.
+bool FromPluginLoader(const HeldMessage& message) { return message.category == "qt.qpa.plugin"; }
+
+// Why the system's loader cannot load the platform plugin of this name, in its words (a
+// library the plugin needs is missing, the address space is too small to map it, ...); empty
+// when it loads. (Asked of the loader itself: Qt keeps its own attempt's answer to itself.)
+QString WhyNotLoaded(const QString& name) {
+  const QDir folder(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+  for (const QString& file : folder.entryList(QDir::Files)) {
+    const QString path = folder.filePath(file);
+    const QJsonArray keys = QPluginLoader(path)
+                                .metaData()
+                                .value(QLatin1String("MetaData"))
+                                .toObject()
+                                .value(QLatin1String("Keys"))
+                                .toArray();
+    if (!keys.contains(name)) {
+      continue;
+    }
+    void* plugin = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (plugin == nullptr) {
+      return QString::fromLocal8Bit(dlerror());
+    }
+    dlclose(plugin);
+  }
+  return {};
+}
+
+// Qt's reason for a start that failed, in one line: the first thing the platform's own code
+// said (what went wrong first; the rest follows from it); else, when the plugin loader could
+// not load a platform plugin, why, as the system's loader tells it; else the loader's last
+// word; else the last thing said before the failure, else the first line of `otherwise`.
 std::string ReasonOf(const QString& otherwise) {
-  const auto platform = std::find_if(held.begin(), held.end(), [](const HeldMessage& message) {
-    return message.category.startsWith("qt.qpa");
+  const auto own = std::ranges::find_if(held, [](const HeldMessage& message) {
+    return FromPlatform(message) && !FromPluginLoader(message);
   });
-  const QString& text = platform != held.end() ? platform->text
-                        : held.empty()         ? otherwise
-                                               : held.back().text;
+  const HeldMessage* loader = nullptr;  // the loader's last word
+  for (const HeldMessage& message : held) {
+    if (FromPluginLoader(message)) {
+      loader = &message;
+    }
+  }
+  QString text;
+  if (own != held.end()) {
+    text = own->text;
+  } else if (loader != nullptr) {
+    text = loader->text;
+    const QString plugin = loader->text.section(QLatin1Char('"'), 1, 1);  // the name it quotes
+    if (const QString why = plugin.isEmpty() ? QString() : WhyNotLoaded(plugin); !why.isEmpty()) {
+      text = QStringLiteral("the platform plugin \"%1\" cannot be loaded: %2").arg(plugin, why);
+    }
+  } else {
+    text = held.empty() ? otherwise : held.back().text;
+  }
   return text.section(QLatin1Char('\n'), 0, 0).toStdString();
 }
 
@@ -135,7 +189,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     return;
   }
   if (type == QtFatalMsg) {  // Qt's only fatal end while it starts: no platform could be opened
-    if (std::any_of(held.begin(), held.end(), NoConnection)) {
+    if (std::ranges::any_of(held, NoConnection)) {
       NoDisplay();
     }
     CannotStart(ReasonOf(text));

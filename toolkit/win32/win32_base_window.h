@@ -10,11 +10,11 @@ namespace tk::win32 {
 template <typename Derived>
 class BaseWindow {
  public:
-  BaseWindow(const BaseWindow&) = delete;
+  // Deleted, it makes nothing (the check counts it as a way to make the base alone).
+  BaseWindow(const BaseWindow&) = delete;  // NOLINT(bugprone-crtp-constructor-accessibility)
   BaseWindow& operator=(const BaseWindow&) = delete;
 
  protected:
-  BaseWindow() = default;
   ~BaseWindow() {
     if (hwnd_ != nullptr) {
       SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);  // no message reaches a destroyed object
@@ -37,6 +37,11 @@ class BaseWindow {
   }
 
   HWND hwnd_ = nullptr;
+
+ private:
+  // Only `Derived` is made on this base, and only as itself.
+  friend Derived;
+  BaseWindow() = default;
 };
 
 }  // namespace tk::win32
