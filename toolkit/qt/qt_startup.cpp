@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -120,6 +121,18 @@ std::string ReasonOf(const QString& otherwise) {
   return text.section(QLatin1Char('\n'), 0, 0).toStdString();
 }
 
+// What names the display server, for a line about it.
+std::string Named(const char* name) {
+  const std::string value = Variable(name);
+  return value.empty() ? std::string(name) + " is not set" : std::string(name) + "=" + value;
+}
+
+// Qt's Wayland platform ends the program itself (without running its exit handlers) right
+// after saying that the compositor's connection broke.
+bool CompositorConnectionFailed(const QString& text) {
+  return text.startsWith(QLatin1String("The Wayland connection "));
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtFatalMsg) {  // Qt's only fatal end while it starts: no platform could be opened
     if (std::any_of(held.begin(), held.end(), NoConnection)) {
@@ -127,7 +140,20 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     }
     CannotStart(ReasonOf(text));
   }
+  if (CompositorConnectionFailed(text)) {
+    CannotStart("the connection to the Wayland compositor (" + Named("WAYLAND_DISPLAY") +
+                ") failed: " + text.section(QLatin1Char('\n'), 0, 0).toStdString());
+  }
   held.push_back({type, QByteArray(context.category), text});
+}
+
+// Should the toolkit end the program any other way while it starts, its reason is still said.
+std::atomic<bool> starting = false;
+void SayWhyTheStartEnded() {
+  if (starting) {
+    std::fprintf(stderr, "hueplate: cannot start: %s\n",
+                 ReasonOf(QStringLiteral("the toolkit ended the program")).c_str());
+  }
 }
 
 // Any X client can send the window client messages of types the toolkit knows nothing of,
@@ -235,15 +261,22 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
   if (WaylandAskedForButMissing()) {
     NoDisplay();
   }
-  PreferDecoratedPlatform();
+  if (!PreferDecoratedPlatform()) {
+    CannotStart("the Wayland compositor (" + Named("WAYLAND_DISPLAY") +
+                ") does not answer as a compositor does, and no X server answers (" +
+                Named("DISPLAY") + ")");
+  }
   AvoidSilentBuses();
   const QtMessageHandler previous =
       WarningsAreFatal() ? nullptr : qInstallMessageHandler(HoldMessage);
+  starting = !WarningsAreFatal();
+  std::atexit(SayWhyTheStartEnded);
   auto application = std::make_unique<QApplication>(argc, argv);
   if (QGuiApplication::primaryScreen() == nullptr) {  // a platform with nothing to show on
     CannotStart("the platform \"" + QGuiApplication::platformName().toStdString() +
                 "\" has no screen (" + ReasonOf(QStringLiteral("none was found")) + ")");
   }
+  starting = false;
   if (!WarningsAreFatal()) {
     qInstallMessageHandler(previous);
     PassOnHeldMessages();
