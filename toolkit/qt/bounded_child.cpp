@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,42 +50,56 @@ void FollowParent(pid_t parent) {
 
 }  // namespace
 
-ChildEnd RunBounded(const std::function<int(int report)>& work, std::chrono::milliseconds within,
-                    std::size_t report_bound) {
-  const Clock::time_point deadline = Clock::now() + within;
+BoundedChild::BoundedChild(const std::function<int(int report)>& work,
+                           std::chrono::milliseconds within, std::size_t report_bound)
+    : deadline_(Clock::now() + within), report_bound_(report_bound) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
-    return {};
+    return;
   }
   sigset_t ending;
-  sigset_t before;
   sigemptyset(&ending);
   for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     sigaddset(&ending, signal);
   }
-  sigprocmask(SIG_BLOCK, &ending, &before);
+  pthread_sigmask(SIG_BLOCK, &ending, &before_);
   const pid_t parent = getpid();
-  const pid_t child = fork();
-  if (child == 0) {
-    sigprocmask(SIG_SETMASK, &before, nullptr);
+  child_ = fork();
+  if (child_ == 0) {
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
     close(ends[0]);
     FollowParent(parent);
     _exit(work(ends[1]));
   }
   close(ends[1]);
+  report_ = ends[0];
+}
+
+BoundedChild::~BoundedChild() { Finish(); }
+
+ChildEnd BoundedChild::Finish() {
   ChildEnd end;
-  if (child > 0) {
-    end.report = ReadReport(ends[0], deadline, report_bound);
-    kill(child, SIGKILL);  // gone already, unless the deadline came first
+  if (report_ < 0) {
+    return end;
+  }
+  if (child_ > 0) {
+    end.report = ReadReport(report_, deadline_, report_bound_);
+    kill(child_, SIGKILL);  // gone already, unless the deadline came first
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
     }
     end.exited = WIFEXITED(status);
     end.status = end.exited ? WEXITSTATUS(status) : 0;
   }
-  close(ends[0]);
-  sigprocmask(SIG_SETMASK, &before, nullptr);
+  close(report_);
+  report_ = -1;
+  pthread_sigmask(SIG_SETMASK, &before_, nullptr);
   return end;
+}
+
+ChildEnd RunBounded(const std::function<int(int report)>& work, std::chrono::milliseconds within,
+                    std::size_t report_bound) {
+  return BoundedChild(work, within, report_bound).Finish();
 }
 
 }  // namespace tk::qt

@@ -1,7 +1,5 @@
 #include "toolkit/qt/bus_probe.h"
 
-#include "toolkit/qt/bounded_child.h"
-
 #include <dbus/dbus.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -263,13 +261,16 @@ BusVerdict VerdictOf(std::string_view report) {
 
 }  // namespace
 
-BusVerdict ProbeBuses(std::chrono::milliseconds within) {
-  const ChildEnd end = RunBounded(
-      [](int report) {
-        AskAsTheToolkitDoes(report);
-        return kAnswered;
-      },
-      within, kReportBound);
+BusProbe::BusProbe(std::chrono::milliseconds within)
+    : child_(
+          [](int report) {
+            AskAsTheToolkitDoes(report);
+            return kAnswered;
+          },
+          within, kReportBound) {}
+
+BusVerdict BusProbe::Verdict() {
+  const ChildEnd end = child_.Finish();
   return end.exited && end.status == kAnswered ? BusVerdict{} : VerdictOf(end.report);
 }
 

@@ -188,11 +188,10 @@ bool WarningsAreFatal() {
 
 // Screen readers are reached over the session bus and the accessibility bus, and Qt asks
 // both before the window shows, waiting as long as they take: on a bus that accepts and never
-// answers, for ever. They are asked first, briefly; if one keeps us waiting the program starts
-// without the accessibility bridge (a screen reader could not reach the program through it
-// anyway) and says so.
-void AvoidSilentBuses() {
-  const BusVerdict verdict = ProbeBuses(std::chrono::milliseconds(1000));
+// answers, for ever. They are asked first, briefly (while the toolkit starts); if one keeps us
+// waiting the program starts without the accessibility bridge (a screen reader could not
+// reach the program through it anyway) and says so.
+void AvoidSilentBuses(const BusVerdict& verdict) {
   if (!verdict.kept_waiting) {
     return;
   }
@@ -266,7 +265,7 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
                 ") does not answer as a compositor does, and no X server answers (" +
                 Named("DISPLAY") + ")");
   }
-  AvoidSilentBuses();
+  BusProbe probe(std::chrono::milliseconds(1000));
   const QtMessageHandler previous =
       WarningsAreFatal() ? nullptr : qInstallMessageHandler(HoldMessage);
   starting = !WarningsAreFatal();
@@ -282,6 +281,8 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
     PassOnHeldMessages();
     after_start = qInstallMessageHandler(SayUnhandledOnce);
   }
+  // Before the window is built: the toolkit asks the buses from then on.
+  AvoidSilentBuses(probe.Verdict());
   // Outlive the application: the clipboard is handed to a clipboard manager as it goes.
   static SelectionRequestGuard selection_guard;
   static SelfDragGuard drag_guard;
