@@ -121,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Compositors, HostileCompositorTest, ::testing::ValuesIn
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Asked for Wayland by name, the program meets the compositor only through the toolkit, which
-// ends the program itself when the compositor hangs up: that is still said, in one line.
+// ends the program itself when the compositor hangs up (while the toolkit starts, or a moment
+// later, as the machine's speed has it): the program says so last, in a line that names the
+// compositor.
 TEST_F(CompositorTest, AHangUpWhileTheToolkitStartsIsSaid) {
   Start("hang-up");
   const auto [output, status] =
@@ -129,11 +131,12 @@ TEST_F(CompositorTest, AHangUpWhileTheToolkitStartsIsSaid) {
                Target().command);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ":\n" << output;
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_TRUE(
-      output.starts_with("hueplate: cannot start: the connection to the Wayland compositor"))
+  ASSERT_TRUE(output.ends_with("\n")) << output;
+  const std::string last = output.substr(output.rfind('\n', output.size() - 2) + 1);
+  EXPECT_TRUE(last.starts_with("hueplate: ")) << output;
+  EXPECT_NE(last.find("the connection to the Wayland compositor (WAYLAND_DISPLAY=wayland-hostile)"),
+            std::string::npos)
       << output;
-  EXPECT_NE(output.find("WAYLAND_DISPLAY=wayland-hostile"), std::string::npos) << output;
-  EXPECT_EQ(output.find('\n'), output.size() - 1) << "more than one line:\n" << output;
 }
 
 }  // namespace

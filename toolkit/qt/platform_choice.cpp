@@ -109,16 +109,18 @@ bool PreferDecoratedPlatform() {
   wl_callback* done = wl_display_sync(display);
   wl_callback_add_listener(done, &kDoneListener, &answer);
   bool answered = ReadUntilDone(display, answer, std::chrono::milliseconds(500));
-  // Where the compositor failed, or draws no frame, the X server of the desktop takes the
-  // window if it answers. Where none does, a compositor only slow gets some more time.
-  const bool x_instead = !(answered && answer.decorates) && XServerAnswers(std::chrono::seconds(1));
-  if (!answered && !x_instead && answer.globals <= kGlobalsBound &&
-      wl_display_get_error(display) == 0) {
-    answered = ReadUntilDone(display, answer, std::chrono::seconds(4));
+  // Where the compositor draws no frame, or has not answered, the desktop's X server takes the
+  // window if it answers. A compositor only slow gets another second first (a window on X by
+  // two seconds), or four where there is no X server to go to.
+  const bool x_answers = !(answered && answer.decorates) && XServerAnswers(std::chrono::seconds(1));
+  if (!answered && answer.globals <= kGlobalsBound && wl_display_get_error(display) == 0) {
+    answered = ReadUntilDone(display, answer,
+                             x_answers ? std::chrono::seconds(1) : std::chrono::seconds(4));
   }
   wl_callback_destroy(done);
   wl_registry_destroy(registry);
   wl_display_disconnect(display);
+  const bool x_instead = x_answers && !(answered && answer.decorates);
   if (x_instead) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
   }

@@ -128,9 +128,16 @@ std::string Named(const char* name) {
 }
 
 // Qt's Wayland platform ends the program itself (without running its exit handlers) right
-// after saying that the compositor's connection broke.
+// after saying that the compositor's connection broke: while the program starts (and the
+// window may not have shown yet), and after it, that is said in one line that names the
+// compositor, and the program ends as Qt would have ended it.
 bool CompositorConnectionFailed(const QString& text) {
   return text.startsWith(QLatin1String("The Wayland connection "));
+}
+
+std::string CompositorFailure(const QString& text) {
+  return "the connection to the Wayland compositor (" + Named("WAYLAND_DISPLAY") +
+         ") failed: " + text.section(QLatin1Char('\n'), 0, 0).toStdString();
 }
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -141,8 +148,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     CannotStart(ReasonOf(text));
   }
   if (CompositorConnectionFailed(text)) {
-    CannotStart("the connection to the Wayland compositor (" + Named("WAYLAND_DISPLAY") +
-                ") failed: " + text.section(QLatin1Char('\n'), 0, 0).toStdString());
+    CannotStart(CompositorFailure(text));
   }
   held.push_back({type, QByteArray(context.category), text});
 }
@@ -169,6 +175,18 @@ void SayUnhandledOnce(QtMsgType type, const QMessageLogContext& context, const Q
     said = true;
   }
   after_start(type, context, text);
+}
+
+QtMessageHandler before_compositor_check = nullptr;
+
+void EndOnCompositorFailure(QtMsgType type, const QMessageLogContext& context,
+                            const QString& text) {
+  if (CompositorConnectionFailed(text)) {
+    std::fprintf(stderr, "hueplate: %s\n", CompositorFailure(text).c_str());
+    std::fflush(stderr);
+    _exit(1);
+  }
+  before_compositor_check(type, context, text);
 }
 
 void PassOnHeldMessages() {
@@ -280,6 +298,7 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
     qInstallMessageHandler(previous);
     PassOnHeldMessages();
     after_start = qInstallMessageHandler(SayUnhandledOnce);
+    before_compositor_check = qInstallMessageHandler(EndOnCompositorFailure);
   }
   // Before the window is built: the toolkit asks the buses from then on.
   AvoidSilentBuses(probe.Verdict());
