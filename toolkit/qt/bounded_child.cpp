@@ -19,7 +19,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The child's report, read until the child has ended (its end of the pipe closes with it) or
-// the deadline comes; whatever the child meets, no more than the bound is kept.
+// the deadline comes, and then what it has written so far (the deadline may have passed
+// before this is asked); whatever the child meets, no more than the bound is kept.
 std::string ReadReport(int from, Clock::time_point deadline, std::size_t bound) {
   std::string report;
   std::array<char, 4096> chunk{};
@@ -27,7 +28,7 @@ std::string ReadReport(int from, Clock::time_point deadline, std::size_t bound) 
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     pollfd ready{from, POLLIN, 0};
-    if (left <= 0 || poll(&ready, 1, static_cast<int>(left)) <= 0) {
+    if (poll(&ready, 1, static_cast<int>(std::max<long long>(left, 0))) <= 0) {
       return report;
     }
     const ssize_t got = read(from, chunk.data(), chunk.size());
