@@ -11,13 +11,19 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +38,7 @@
 
 #include "tests/e2e/clipboard_tools.h"
 #include "tests/e2e/layout.h"
+#include "tests/e2e/x11_internal.h"
 #include "tests/e2e/x11_session.h"
 
 namespace e2e {
@@ -152,13 +159,40 @@ class Scene {
     }
   }
 
-  // The X server's root window names an accessibility bus, as any X client may make it do.
-  void NameOnRootWindow(const std::string& address) {
+  // A silent socket whose address is a whole number of `unit` bytes long.
+  std::string SilentSocketInUnitsOf(std::size_t unit) {
+    std::string name = "a11y";
+    while (("unix:path=" + Path(name)).size() % unit != 0) {
+      name += 'y';
+    }
+    return SilentSocket(name);
+  }
+
+  // The X server's root window names an accessibility bus, as any X client may make it do, in
+  // items of 8, 16 or 32 bits (the bytes as they are, in the client's byte order).
+  void NameOnRootWindow(const std::string& address, int format = 8) {
+    const std::size_t unit = static_cast<std::size_t>(format) / 8;
+    if (address.size() % unit != 0) {
+      throw std::runtime_error("an address of no whole number of items");
+    }
+    // Xlib takes 32-bit items as longs, 16-bit ones as shorts.
+    std::vector<long> longs(address.size() / unit);
+    std::vector<short> shorts(address.size() / unit);
+    for (std::size_t i = 0; i < longs.size(); ++i) {
+      std::uint32_t item = 0;
+      std::memcpy(&item, address.data() + (i * unit), unit);
+      longs[i] = static_cast<long>(item);
+      std::uint16_t half = 0;
+      std::memcpy(&half, address.data() + (i * unit), std::min<std::size_t>(unit, 2));
+      shorts[i] = static_cast<short>(half);
+    }
+    const auto* data = format == 32   ? reinterpret_cast<const unsigned char*>(longs.data())
+                       : format == 16 ? reinterpret_cast<const unsigned char*>(shorts.data())
+                                      : reinterpret_cast<const unsigned char*>(address.data());
     Display* display = XOpenDisplay(XServer::Get().name().c_str());
     const Atom name = XInternAtom(display, "AT_SPI_BUS", False);
-    XChangeProperty(display, DefaultRootWindow(display), name, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(address.data()),
-                    static_cast<int>(address.size()));
+    XChangeProperty(display, DefaultRootWindow(display), name, XA_STRING, format, PropModeReplace,
+                    data, static_cast<int>(address.size() / unit));
     XCloseDisplay(display);
   }
 
@@ -263,6 +297,38 @@ const SilentBus kSilentBuses[] = {
        s.NameOnRootWindow(s.SilentSocket("a11y"));
        return Setting{"DBUS_SESSION_BUS_ADDRESS=" + s.Daemon(), "", "accessibility"};
      }},
+    // An address is only an address, whatever it ends in: it cannot pass for the end of what
+    // was asked.
+    {"RootWindowNamesASilentBusEndingInDone",
+     [](Scene& s) {
+       s.NameOnRootWindow(s.SilentSocket("done"));
+       return Setting{"DBUS_SESSION_BUS_ADDRESS=" + s.Daemon(), "", "accessibility"};
+     }},
+    {"EnvironmentNamesASilentBusEndingInDone",
+     [](Scene& s) {
+       return Setting{"AT_SPI_BUS_ADDRESS=" + s.SilentSocket("done") +
+                          " DBUS_SESSION_BUS_ADDRESS=" + s.Daemon(),
+                      "", "accessibility"};
+     }},
+    // The root window's address is read as the toolkit reads it: in items of any size, its
+    // first 512 bytes.
+    {"RootWindowNamesASilentBusIn16BitItems",
+     [](Scene& s) {
+       s.NameOnRootWindow(s.SilentSocketInUnitsOf(2), 16);
+       return Setting{"DBUS_SESSION_BUS_ADDRESS=" + s.Daemon(), "", "accessibility"};
+     }},
+    {"RootWindowNamesASilentBusIn32BitItems",
+     [](Scene& s) {
+       s.NameOnRootWindow(s.SilentSocketInUnitsOf(4), 32);
+       return Setting{"DBUS_SESSION_BUS_ADDRESS=" + s.Daemon(), "", "accessibility"};
+     }},
+    {"RootWindowNamesASilentBusIn512BytesAndSpoilsTheRest",
+     [](Scene& s) {
+       std::string address = s.SilentSocket("a11y") + ";unix:path=/";
+       address.resize(512, 'z');
+       s.NameOnRootWindow(address + "%zz");  // an escape that makes the whole unreadable
+       return Setting{"DBUS_SESSION_BUS_ADDRESS=" + s.Daemon(), "", "accessibility"};
+     }},
 };
 
 void PrintTo(const SilentBus& bus, std::ostream* out) { *out << bus.name; }
@@ -317,6 +383,61 @@ TEST_P(SilentBusTest, TheWindowShowsAtOnceSaysSoAndCopies) {
 
 INSTANTIATE_TEST_SUITE_P(Buses, SilentBusTest, ::testing::ValuesIn(kSilentBuses),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The live processes of a process group.
+std::vector<pid_t> MembersOf(pid_t group) {
+  std::vector<pid_t> members;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) {
+      continue;
+    }
+    const std::string stat = Contents(entry.path().string() + "/stat");
+    const std::size_t end = stat.rfind(')');
+    char state = 0;
+    long parent = 0;
+    long members_group = 0;
+    if (end != std::string::npos &&
+        std::sscanf(stat.c_str() + end + 1, " %c %ld %ld", &state, &parent, &members_group) == 3 &&
+        members_group == group && state != 'Z') {
+      members.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+  }
+  return members;
+}
+
+class SignalWhileBusesAreAskedTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    if (Target().wine) {
+      GTEST_SKIP() << "the Linux build's buses";
+    }
+  }
+};
+
+// A signal that ends the program while it waits on a silent bus ends all it started with it:
+// nothing stays behind holding the bus.
+TEST_P(SignalWhileBusesAreAskedTest, EndsTheProgramAndWhatItStarted) {
+  Scene scene;
+  XServer::Get();
+  struct Reaped {
+    pid_t pid;
+    ~Reaped() { internal::Reap(pid); }
+  } reaped{internal::Spawn(Target().command + " 2>/dev/null",
+                           {"DBUS_SESSION_BUS_ADDRESS=" + scene.SilentSocket("bus")})};
+  const pid_t program = reaped.pid;
+  // What asks the buses: another process in the program's group, alive while it waits.
+  ASSERT_TRUE(WaitUntil([&] { return MembersOf(program).size() > 1; }))
+      << "the program started nothing to ask the buses";
+  kill(program, GetParam());
+  EXPECT_TRUE(WaitUntil([&] { return waitpid(program, nullptr, WNOHANG) == program; }))
+      << "the program did not end";
+  EXPECT_TRUE(WaitUntil([&] { return MembersOf(program).empty(); }, 10000ms))
+      << MembersOf(program).size() << " of its processes stayed behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileBusesAreAskedTest, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace
 }  // namespace e2e

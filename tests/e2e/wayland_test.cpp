@@ -3,9 +3,12 @@
 // the compositor place the window, so the test finds it on the screen by its swatches. The
 // clipboard is read back with wl-paste.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -157,6 +160,35 @@ TEST_F(WaylandTest, ADisplayWithNoServerLeavesTheWindowOnWayland) {
       std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=" + socket_,
                                "QT_QPA_PLATFORM=", "DISPLAY=:4095"});
   EXPECT_TRUE(WaitUntil([&] { return Locate(); })) << "the window did not show on Wayland";
+}
+
+// An X server that takes the connection and never answers (a DISPLAY naming a socket of
+// another program's) does not keep the window from Wayland either.
+TEST_F(WaylandTest, AnXServerThatNeverAnswersLeavesTheWindowOnWayland) {
+  program_.reset();
+  ASSERT_TRUE(WaitUntil([&] { return !Locate(); })) << "the first window did not go";
+  // X clients try the display's abstract socket first: one there that listens and never takes
+  // a connection, at a display number no server has.
+  const int silent = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int number = 5000 + (getpid() % 1000);
+  for (;; ++number) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+    name.copy(address.sun_path + 1, sizeof address.sun_path - 2);
+    const socklen_t size = offsetof(sockaddr_un, sun_path) + 1 + name.size();
+    if (bind(silent, reinterpret_cast<const sockaddr*>(&address), size) == 0) {
+      break;
+    }
+  }
+  ASSERT_EQ(listen(silent, 16), 0);
+  program_.emplace(
+      Target().command + " >/dev/null 2>&1",
+      std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=" + socket_,
+                               "QT_QPA_PLATFORM=", "DISPLAY=:" + std::to_string(number)});
+  EXPECT_TRUE(WaitUntil([&] { return Locate(); })) << "the window did not show on Wayland";
+  program_.reset();
+  close(silent);
 }
 
 // A desktop finds the window's icon by its app id, which must be the desktop entry's name

@@ -62,7 +62,10 @@ pid_t Spawn(const std::string& command, const std::vector<std::string>& environm
 
 void Reap(pid_t& pid) {
   if (pid > 0) {
-    kill(-pid, SIGKILL);
+    // Just started, the process may not have made its group yet.
+    if (kill(-pid, SIGKILL) != 0) {
+      kill(pid, SIGKILL);
+    }
     waitpid(pid, nullptr, 0);
     pid = -1;
   }

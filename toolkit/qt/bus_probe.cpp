@@ -1,14 +1,14 @@
 #include "toolkit/qt/bus_probe.h"
 
 #include <dbus/dbus.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
-#include <csignal>
 
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -19,17 +19,30 @@ namespace tk::qt {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr const char* kBroker = "org.a11y.Bus";  // hands out the accessibility bus
 constexpr const char* kBrokerPath = "/org/a11y/bus";
-constexpr std::size_t kReportBound = 4096;  // the child's report is a few short lines
 constexpr long kMessageBound = 64L * 1024;  // no answer the toolkit waits for is larger
 
-// The child's side: what it is about to wait for, a line each, then "done".
-void Say(int report, const std::string& line) {
-  const std::string text = line + "\n";
-  [[maybe_unused]] const ssize_t written = write(report, text.data(), text.size());
+// The child reports what it is about to wait on, a record each: the stage, the length of the
+// address, the address. Whether it had every answer is its exit status alone, which nothing a
+// bus or an address says can set; the records only tell where it was left waiting.
+enum Stage : char { kSessionBus = 's', kAccessibilityBus = 'a', kXServer = 'x' };
+constexpr std::size_t kHeader = 3;
+constexpr std::size_t kAddressBound = 1024;  // of an address in a record: enough to name it
+constexpr std::size_t kRecordBound = kHeader + kAddressBound;
+static_assert(kRecordBound <= PIPE_BUF, "a record is written whole or not at all");
+constexpr std::size_t kReportBound = 8 * kRecordBound;  // the child writes four at most
+constexpr int kAnswered = 0;                            // the child's status with every answer
+constexpr int kNotAnswered = 1;
+
+void Say(int report, Stage stage, std::string_view address = {}) {
+  address = address.substr(0, kAddressBound);
+  std::array<char, kRecordBound> record{};
+  record[0] = stage;
+  record[1] = static_cast<char>(address.size() >> 8U);
+  record[2] = static_cast<char>(address.size() & 0xffU);
+  address.copy(record.data() + kHeader, address.size());
+  [[maybe_unused]] const ssize_t written = write(report, record.data(), kHeader + address.size());
 }
 
 struct Unref {
@@ -86,7 +99,9 @@ std::string BrokersAddress(DBusConnection* session) {
   return got && address != nullptr ? std::string(address) : std::string();
 }
 
-// The address the X server's root window gives for the accessibility bus, if any.
+// The address the X server's root window gives for the accessibility bus, if any, as the
+// toolkit reads it: the first 128 items of a STRING in any format, bytes taken as Latin-1 and
+// handed on in UTF-8.
 std::string RootWindowAddress() {
   int screen_number = 0;
   xcb_connection_t* x = xcb_connect(nullptr, &screen_number);
@@ -102,14 +117,16 @@ std::string RootWindowAddress() {
         &std::free);
     if (screen.rem > 0 && atom && atom->atom != XCB_ATOM_NONE) {
       std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
-          xcb_get_property_reply(x,
-                                 xcb_get_property(x, 0, screen.data->root, atom->atom,
-                                                  XCB_ATOM_STRING, 0, kReportBound / 8),
-                                 nullptr),
+          xcb_get_property_reply(
+              x, xcb_get_property(x, 0, screen.data->root, atom->atom, XCB_ATOM_STRING, 0, 128),
+              nullptr),
           &std::free);
-      if (property && property->format == 8) {
-        address.assign(static_cast<const char*>(xcb_get_property_value(property.get())),
-                       static_cast<std::size_t>(xcb_get_property_value_length(property.get())));
+      if (property) {
+        address =
+            QString::fromLatin1(static_cast<const char*>(xcb_get_property_value(property.get())),
+                                xcb_get_property_value_length(property.get()))
+                .toUtf8()
+                .toStdString();
       }
     }
   }
@@ -117,10 +134,10 @@ std::string RootWindowAddress() {
   return address;
 }
 
-// A connection to `address` that has said hello, as the toolkit's would; null when nothing
-// listens there (the toolkit's connection fails as fast). A bus that lets us connect and then
-// does not answer as a bus should ends the child without its "done": the toolkit would wait
-// on it, or take in whatever it sends.
+// A connection to `address` (up to its first NUL, as the library is given it) that has said
+// hello, as the toolkit's would; null when nothing listens there (the toolkit's connection
+// fails as fast). A bus that lets us connect and then does not answer as a bus should ends the
+// child unanswered: the toolkit would wait on it, or take in whatever it sends.
 DBusConnection* Connect(const std::string& address) {
   DBusError error;
   dbus_error_init(&error);
@@ -134,22 +151,22 @@ DBusConnection* Connect(const std::string& address) {
   dbus_connection_set_max_received_size(bus, kMessageBound);
   dbus_error_init(&error);
   if (dbus_bus_register(bus, &error) == FALSE) {
-    _exit(0);
+    _exit(kNotAnswered);
   }
   dbus_error_free(&error);
   return bus;
 }
 
 // Each answer came whole: a bus that hung up on us instead (a message too large, junk) ends the
-// child without its "done".
+// child unanswered.
 void StillConnected(DBusConnection* bus) {
   if (dbus_connection_get_is_connected(bus) == FALSE) {
-    _exit(0);
+    _exit(kNotAnswered);
   }
 }
 
 void Reach(int report, const std::string& address) {
-  Say(report, "a11y " + address.substr(0, kReportBound / 4));
+  Say(report, kAccessibilityBus, address);
   if (DBusConnection* bus = Connect(address)) {
     dbus_connection_close(bus);
     dbus_connection_unref(bus);
@@ -184,12 +201,12 @@ std::string SessionAddress() {
 // whether it says accessibility is on and, if so, where its bus is; then, on X, the bus the
 // root window names.
 void AskAsTheToolkitDoes(int report) {
-  const char* named = std::getenv("AT_SPI_BUS_ADDRESS");
-  if (named != nullptr && *named != '\0') {
-    Reach(report, named);
+  const QByteArray named = qgetenv("AT_SPI_BUS_ADDRESS");
+  if (!named.isEmpty()) {
+    Reach(report, QString::fromLocal8Bit(named).toUtf8().toStdString());
     return;
   }
-  Say(report, "session");
+  Say(report, kSessionBus);
   if (DBusConnection* session = Connect(SessionAddress())) {
     DBusError error;
     dbus_error_init(&error);
@@ -209,6 +226,7 @@ void AskAsTheToolkitDoes(int report) {
   }
   const char* display = std::getenv("DISPLAY");
   if (display != nullptr && *display != '\0') {
+    Say(report, kXServer);
     const std::string address = RootWindowAddress();
     if (!address.empty()) {
       Reach(report, address);
@@ -216,66 +234,44 @@ void AskAsTheToolkitDoes(int report) {
   }
 }
 
-// The child's report, read until it says "done", ends, or the deadline comes; never more than
-// a few lines, whatever the child (or a bus through it) does.
-std::string ReadReport(int from, Clock::time_point deadline) {
-  std::string report;
-  char chunk[512];
-  while (report.size() < kReportBound && !report.ends_with("done\n")) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    pollfd ready{from, POLLIN, 0};
-    if (left <= 0 || poll(&ready, 1, static_cast<int>(left)) <= 0) {
-      break;
-    }
-    const ssize_t got = read(from, chunk, sizeof chunk);
-    if (got <= 0) {
-      break;
-    }
-    report.append(chunk, static_cast<std::size_t>(got));
-  }
-  return report;
-}
-
+// Where an unanswered child was left waiting: its last whole record.
 BusVerdict VerdictOf(std::string_view report) {
-  if (report.ends_with("done\n")) {
-    return {};
+  Stage stage = kSessionBus;  // the first it waits on, before it has said anything
+  std::string_view address;
+  while (report.size() >= kHeader) {
+    const std::size_t size =
+        (static_cast<std::size_t>(static_cast<unsigned char>(report[1])) << 8U) |
+        static_cast<unsigned char>(report[2]);
+    if (report.size() < kHeader + size) {
+      break;
+    }
+    stage = static_cast<Stage>(report[0]);
+    address = report.substr(kHeader, size);
+    report.remove_prefix(kHeader + size);
   }
-  if (report.ends_with('\n')) {
-    report.remove_suffix(1);
+  switch (stage) {
+    case kSessionBus:
+      return {.kept_waiting = true, .session = true, .address = {}};
+    case kAccessibilityBus:
+      return {.kept_waiting = true, .session = false, .address = std::string(address)};
+    default:  // the X server: no bus, and the toolkit's display (it waits on it there anyway)
+      return {};
   }
-  const std::string_view last = report.substr(report.find_last_of('\n') + 1);
-  if (last.starts_with("a11y ")) {
-    return {.kept_waiting = true, .session = false, .address = std::string(last.substr(5))};
-  }
-  return {.kept_waiting = true, .session = true, .address = {}};
 }
 
 }  // namespace
 
-BusVerdict ProbeBuses(std::chrono::milliseconds within) {
-  const Clock::time_point deadline = Clock::now() + within;
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) {
-    return {};
-  }
-  const pid_t child = fork();
-  if (child == 0) {
-    close(ends[0]);
-    AskAsTheToolkitDoes(ends[1]);
-    Say(ends[1], "done");
-    _exit(0);
-  }
-  close(ends[1]);
-  if (child < 0) {
-    close(ends[0]);
-    return {};
-  }
-  const std::string report = ReadReport(ends[0], deadline);
-  close(ends[0]);
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
-  return VerdictOf(report);
+BusProbe::BusProbe(std::chrono::milliseconds within)
+    : child_(
+          [](int report) {
+            AskAsTheToolkitDoes(report);
+            return kAnswered;
+          },
+          within, kReportBound) {}
+
+BusVerdict BusProbe::Verdict() {
+  const ChildEnd end = child_.Finish();
+  return end.exited && end.status == kAnswered ? BusVerdict{} : VerdictOf(end.report);
 }
 
 }  // namespace tk::qt

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <string>
 
+#include "toolkit/qt/bounded_child.h"
+
 namespace tk::qt {
 
 struct BusVerdict {
@@ -16,6 +18,16 @@ struct BusVerdict {
   std::string address;        // the accessibility bus's address, when it was that one
 };
 
-BusVerdict ProbeBuses(std::chrono::milliseconds within);
+// The questions, asked in a child while the program goes on starting the toolkit (which asks
+// nothing of the buses until it builds a window).
+class BusProbe {
+ public:
+  explicit BusProbe(std::chrono::milliseconds within);
+  // Waits for the answers, at most until the deadline; the first call only.
+  BusVerdict Verdict();
+
+ private:
+  BoundedChild child_;
+};
 
 }  // namespace tk::qt

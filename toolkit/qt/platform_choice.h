@@ -8,7 +8,10 @@
 namespace tk::qt {
 
 // Chooses X for the toolkit when the Wayland compositor says, within a deadline, that it draws
-// no decorations and an X server is there; a platform the user named (QT_QPA_PLATFORM) is kept.
-void PreferDecoratedPlatform();
+// no decorations, or does not answer as a compositor does (says nothing, breaks the protocol,
+// offers thousands of globals), and an X server answers; a platform the user named
+// (QT_QPA_PLATFORM) is kept. False when the compositor failed and no X server answers: the
+// toolkit would wait on that compositor for ever, or be crashed by it.
+bool PreferDecoratedPlatform();
 
 }  // namespace tk::qt

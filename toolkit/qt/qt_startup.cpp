@@ -23,6 +23,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -184,6 +185,25 @@ bool RuntimeFolderNotice(const QString& text) {
   return text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"));
 }
 
+// What names the display server, for a line about it.
+std::string Named(const char* name) {
+  const std::string value = Variable(name);
+  return value.empty() ? std::string(name) + " is not set" : std::string(name) + "=" + value;
+}
+
+// Qt's Wayland platform ends the program itself (without running its exit handlers) right
+// after saying that the compositor's connection broke: while the program starts (and the
+// window may not have shown yet), and after it, that is said in one line that names the
+// compositor, and the program ends as Qt would have ended it.
+bool CompositorConnectionFailed(const QString& text) {
+  return text.startsWith(QLatin1String("The Wayland connection "));
+}
+
+std::string CompositorFailure(const QString& text) {
+  return "the connection to the Wayland compositor (" + Named("WAYLAND_DISPLAY") +
+         ") failed: " + text.section(QLatin1Char('\n'), 0, 0).toStdString();
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (RuntimeFolderNotice(text)) {
     return;
@@ -194,7 +214,19 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     }
     CannotStart(ReasonOf(text));
   }
+  if (CompositorConnectionFailed(text)) {
+    CannotStart(CompositorFailure(text));
+  }
   held.push_back({type, QByteArray(context.category), text});
+}
+
+// Should the toolkit end the program any other way while it starts, its reason is still said.
+std::atomic<bool> starting = false;
+void SayWhyTheStartEnded() {
+  if (starting) {
+    std::fprintf(stderr, "hueplate: cannot start: %s\n",
+                 ReasonOf(QStringLiteral("the toolkit ended the program")).c_str());
+  }
 }
 
 // Any X client can send the window client messages of types the toolkit knows nothing of, or
@@ -221,6 +253,18 @@ void SayUnhandledOnce(QtMsgType type, const QMessageLogContext& context, const Q
   after_start(type, context, text);
 }
 
+QtMessageHandler before_compositor_check = nullptr;
+
+void EndOnCompositorFailure(QtMsgType type, const QMessageLogContext& context,
+                            const QString& text) {
+  if (CompositorConnectionFailed(text)) {
+    std::fprintf(stderr, "hueplate: %s\n", CompositorFailure(text).c_str());
+    std::fflush(stderr);
+    _exit(1);
+  }
+  before_compositor_check(type, context, text);
+}
+
 void PassOnHeldMessages() {
   for (const HeldMessage& message : held) {
     const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
@@ -238,11 +282,10 @@ bool WarningsAreFatal() {
 
 // Screen readers are reached over the session bus and the accessibility bus, and Qt asks
 // both before the window shows, waiting as long as they take: on a bus that accepts and never
-// answers, for ever. They are asked first, briefly; if one keeps us waiting the program starts
-// without the accessibility bridge (a screen reader could not reach the program through it
-// anyway) and says so.
-void AvoidSilentBuses() {
-  const BusVerdict verdict = ProbeBuses(std::chrono::milliseconds(1000));
+// answers, for ever. They are asked first, briefly (while the toolkit starts); if one keeps us
+// waiting the program starts without the accessibility bridge (a screen reader could not
+// reach the program through it anyway) and says so.
+void AvoidSilentBuses(const BusVerdict& verdict) {
   if (!verdict.kept_waiting) {
     return;
   }
@@ -311,20 +354,30 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
   if (WaylandAskedForButMissing()) {
     NoDisplay();
   }
-  PreferDecoratedPlatform();
-  AvoidSilentBuses();
+  if (!PreferDecoratedPlatform()) {
+    CannotStart("the Wayland compositor (" + Named("WAYLAND_DISPLAY") +
+                ") does not answer as a compositor does, and no X server answers (" +
+                Named("DISPLAY") + ")");
+  }
+  BusProbe probe(std::chrono::milliseconds(1000));
   const QtMessageHandler previous =
       WarningsAreFatal() ? nullptr : qInstallMessageHandler(HoldMessage);
+  starting = !WarningsAreFatal();
+  std::atexit(SayWhyTheStartEnded);
   auto application = std::make_unique<QApplication>(argc, argv);
   if (QGuiApplication::primaryScreen() == nullptr) {  // a platform with nothing to show on
     CannotStart("the platform \"" + QGuiApplication::platformName().toStdString() +
                 "\" has no screen (" + ReasonOf(QStringLiteral("none was found")) + ")");
   }
+  starting = false;
   if (!WarningsAreFatal()) {
     qInstallMessageHandler(previous);
     PassOnHeldMessages();
     after_start = qInstallMessageHandler(SayUnhandledOnce);
+    before_compositor_check = qInstallMessageHandler(EndOnCompositorFailure);
   }
+  // Before the window is built: the toolkit asks the buses from then on.
+  AvoidSilentBuses(probe.Verdict());
   // Outlive the application: the clipboard is handed to a clipboard manager as it goes.
   static SelectionRequestGuard selection_guard;
   static SelfDragGuard drag_guard;

@@ -94,6 +94,17 @@ void Win32SurfaceControl::SetScale(int dpi, HFONT font) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
+  // At a scale this small (LogPixels 1) the surface has no pixels, and the system's last error
+  // would be some earlier call's.
+  if (info.bmiHeader.biWidth < 1 || info.bmiHeader.biHeight > -1) {
+    if (store_ == nullptr) {
+      throw StartupError("Hueplate could not start: at the screen's scale (" + std::to_string(dpi) +
+                         " dots per inch) a drawing surface has no pixels");
+    }
+    dpi_ = old_dpi;
+    SelectObject(store_dc_, font);
+    return;
+  }
   void* bits = nullptr;
   HDC screen = GetDC(hwnd_);
   HDC dc = CreateCompatibleDC(screen);
