@@ -13,6 +13,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <qpa/qplatformnativeinterface.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -33,12 +35,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace tk::qt {
 
 namespace {
+
+// Qt speaks from more than one thread (its Wayland thread says that the compositor hung up,
+// while the main thread may be saying what it held): one at a time, and the thread that says
+// the program's last line keeps the others quiet until the program has ended.
+std::recursive_mutex& Speaking() {
+  static std::recursive_mutex speaking;
+  return speaking;
+}
 
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
@@ -48,6 +59,7 @@ std::string Variable(const char* name) {
 // One line, with the variables that chose the display, then out without a core: nothing of
 // the program has run yet, so there is nothing to hand over or save.
 [[noreturn]] void NoDisplay() {
+  const std::lock_guard last_word(Speaking());
   std::string settings;
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
     const std::string value = Variable(name);
@@ -204,7 +216,17 @@ std::string CompositorFailure(const QString& text) {
          ") failed: " + text.section(QLatin1Char('\n'), 0, 0).toStdString();
 }
 
+// A compositor that hangs up before it has offered its compositor interface leaves Qt's Wayland
+// platform with a screen it made up and nothing to make a surface with: the first window would
+// crash in the toolkit.
+bool WithoutWaylandCompositor() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+         QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("compositor") ==
+             nullptr;
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  const std::lock_guard one_at_a_time(Speaking());
   if (RuntimeFolderNotice(text)) {
     return;
   }
@@ -223,6 +245,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 // Should the toolkit end the program any other way while it starts, its reason is still said.
 std::atomic<bool> starting = false;
 void SayWhyTheStartEnded() {
+  const std::lock_guard last_word(Speaking());
   if (starting) {
     std::fprintf(stderr, "hueplate: cannot start: %s\n",
                  ReasonOf(QStringLiteral("the toolkit ended the program")).c_str());
@@ -257,6 +280,7 @@ QtMessageHandler before_compositor_check = nullptr;
 
 void EndOnCompositorFailure(QtMsgType type, const QMessageLogContext& context,
                             const QString& text) {
+  const std::lock_guard one_at_a_time(Speaking());
   if (CompositorConnectionFailed(text)) {
     std::fprintf(stderr, "hueplate: %s\n", CompositorFailure(text).c_str());
     std::fflush(stderr);
@@ -266,6 +290,7 @@ void EndOnCompositorFailure(QtMsgType type, const QMessageLogContext& context,
 }
 
 void PassOnHeldMessages() {
+  const std::lock_guard one_at_a_time(Speaking());
   for (const HeldMessage& message : held) {
     const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
     qt_message_output(message.type, context, message.text);
@@ -312,6 +337,7 @@ void AvoidSilentBuses(const BusVerdict& verdict) {
 }  // namespace
 
 void CannotStart(const std::string& reason) {
+  const std::lock_guard last_word(Speaking());
   std::fprintf(stderr, "hueplate: cannot start: %s\n", reason.c_str());
   std::fflush(stderr);
   _exit(1);
@@ -369,12 +395,17 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
     CannotStart("the platform \"" + QGuiApplication::platformName().toStdString() +
                 "\" has no screen (" + ReasonOf(QStringLiteral("none was found")) + ")");
   }
+  if (WithoutWaylandCompositor()) {
+    CannotStart(CompositorFailure(QStringLiteral("it hung up before it offered its interfaces")));
+  }
   starting = false;
   if (!WarningsAreFatal()) {
-    qInstallMessageHandler(previous);
+    // The whole chain replaces the holding handler in one step: Qt's Wayland thread may say
+    // that the compositor hung up at any moment, and no handler in between may miss it.
+    after_start = previous;
+    before_compositor_check = SayUnhandledOnce;
+    qInstallMessageHandler(EndOnCompositorFailure);
     PassOnHeldMessages();
-    after_start = qInstallMessageHandler(SayUnhandledOnce);
-    before_compositor_check = qInstallMessageHandler(EndOnCompositorFailure);
   }
   // Before the window is built: the toolkit asks the buses from then on.
   AvoidSilentBuses(probe.Verdict());
