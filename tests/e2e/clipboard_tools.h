@@ -22,9 +22,9 @@ std::optional<std::string> Shell(const std::string& command);
 std::optional<std::string> ReadSelection(const std::string& target,
                                          const std::string& selection = "clipboard");
 // ReadSelection, but under Wine a refused read is tried again for a while: Wine's bridge takes
-// the X selection anew, with a new owner window, after each change of the Windows clipboard (a
-// copy is two: the clear and the text), and refuses a request that reaches the window it has
-// just given up. What a read returns is never retried: only a refusal.
+// the X selection anew, with a new owner window, after each change of the Windows clipboard,
+// and refuses a request that reaches the window it has just given up. What a read returns is
+// never retried: only a refusal.
 std::optional<std::string> ReadSelectionSettled(const std::string& target);
 // Whether a target is the selection protocol's own (TARGETS, MULTIPLE, ...), not a format.
 bool IsProtocolTarget(const std::string& target);

@@ -3,10 +3,16 @@
 // when a clipboard manager runs.
 #include <gtest/gtest.h>
 
+// After GoogleTest: Xlib's macros (None, ...) would break its headers.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+
 #include <algorithm>
 #include <csignal>
 #include <functional>
 #include <optional>
+#include <set>
+#include <stdexcept>
 #include <string>
 
 #include "tests/e2e/clipboard_tools.h"
@@ -156,6 +162,63 @@ TEST_F(CopyTest, AnotherProgramMayTakeTheClipboardOver) {
   ASSERT_TRUE(ChooseSwatch(app_, 3));
   EXPECT_TRUE(CopyLands(app_, Code(3), [&] { ClickClip(app_); }));
   ExpectOnlyCodeOnClipboard(Code(3));
+}
+
+// The owners of the clipboard that an X client is told of, from its start on.
+class OwnerWatch {
+ public:
+  OwnerWatch() : display_(XOpenDisplay(XServer::Get().name().c_str())) {
+    if (display_ == nullptr) {
+      throw std::runtime_error("cannot open the display");
+    }
+    int error_base = 0;
+    if (XFixesQueryExtension(display_, &event_base_, &error_base) == 0) {
+      throw std::runtime_error("no XFixes: changes of the clipboard's owner cannot be seen");
+    }
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    XFixesSelectSelectionInput(display_, window_, XInternAtom(display_, "CLIPBOARD", False),
+                               XFixesSetSelectionOwnerNotifyMask);
+    XSync(display_, False);
+  }
+  ~OwnerWatch() { XCloseDisplay(display_); }
+  OwnerWatch(const OwnerWatch&) = delete;
+  OwnerWatch& operator=(const OwnerWatch&) = delete;
+
+  // Each window that took the clipboard, however briefly, up to now.
+  std::set<XWindow> Owners() {
+    XSync(display_, False);
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type == event_base_ + XFixesSelectionNotify) {
+        owners_.insert(reinterpret_cast<XFixesSelectionNotifyEvent*>(&event)->owner);
+      }
+    }
+    return owners_;
+  }
+
+ private:
+  Display* display_;
+  int event_base_ = 0;
+  XWindow window_ = 0;
+  std::set<XWindow> owners_;
+};
+
+// A copy hands the clipboard over once. A reader that goes to the owner it was told of must
+// find the code there: an owner that held the clipboard empty for a moment (a clear, then the
+// text) and then gave way to another has nothing for it, and a desktop's bridge from X that
+// asked it passes nothing on.
+TEST(OneCopyTest, EveryOwnerAListenerIsToldOfServesTheCode) {
+  App app;
+  ASSERT_TRUE(ShowsFirstPicture(app));
+  ASSERT_TRUE(WaitForClipboardBridge(app));
+  ASSERT_TRUE(ChooseSwatch(app, 4));
+  OwnerWatch watch;
+  app.Focus();
+  app.Type("c");  // once: a copy done again would be a second hand-over
+  ASSERT_TRUE(WaitUntil([] { return ReadSelection("UTF8_STRING") == Code(4); }));
+  const std::set<XWindow> owners = watch.Owners();
+  EXPECT_EQ(owners.size(), 1U) << "the clipboard went through " << owners.size() << " owners";
 }
 
 // With a clipboard manager, the code is still there after the program has gone, however it

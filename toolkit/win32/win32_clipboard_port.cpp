@@ -7,19 +7,30 @@
 
 namespace tk::win32 {
 
-// Fails while another program has the clipboard open.
+// Fails while another program has the clipboard open. Leaves it open, emptied, for the text.
 bool Win32ClipboardPort::TryClear() {
-  if (OpenClipboard(owner_) == 0) {
+  if (!held_ && OpenClipboard(owner_) == 0) {
     return false;
   }
-  const bool emptied = EmptyClipboard() != 0;
-  CloseClipboard();
-  return emptied;
+  held_ = true;
+  if (EmptyClipboard() == 0) {
+    Release();
+    return false;
+  }
+  return true;
 }
 
-// The memory is ready before the clipboard is opened, and emptying, setting and closing happen
-// within one opening, so no other program ever sees a half-made clipboard. CF_UNICODETEXT
-// needs its terminating NUL; Windows makes CF_TEXT and CF_OEMTEXT from it on request.
+void Win32ClipboardPort::Release() {
+  if (held_) {
+    held_ = false;
+    CloseClipboard();
+  }
+}
+
+// The memory is ready before the clipboard is opened (or taken over from the clear that holds
+// it), and emptying, setting and closing happen within that one opening, so no other program
+// ever sees a half-made clipboard. CF_UNICODETEXT needs its terminating NUL; Windows makes
+// CF_TEXT and CF_OEMTEXT from it on request.
 bool Win32ClipboardPort::TrySetText(std::string_view text) {
   const std::wstring wide = Widen(text);
   const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
@@ -31,15 +42,16 @@ bool Win32ClipboardPort::TrySetText(std::string_view text) {
   std::memcpy(target, wide.c_str(), bytes);
   GlobalUnlock(memory);
 
-  if (OpenClipboard(owner_) == 0) {
+  if (!held_ && OpenClipboard(owner_) == 0) {
     GlobalFree(memory);
     return false;
   }
+  held_ = true;
   const bool set = EmptyClipboard() != 0 && SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
   if (!set) {
     GlobalFree(memory);  // the clipboard took it only if the call succeeded
   }
-  CloseClipboard();
+  Release();
   return set;
 }
 

@@ -339,11 +339,13 @@ int Win32Window::ServeMessages() {
   for (;;) {
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0) {
+      clipboard_port_.Release();
       return static_cast<int>(msg.wParam);
     }
     if (got > 0) {
       failures = 0;
       HandleQueued(msg);
+      clipboard_port_.Release();  // a clear that no text followed
     } else if (++failures == kFailuresInARow || IsWindow(hwnd_) == 0) {
       throw std::runtime_error(WithSystemReason("Hueplate stopped: its message queue failed"));
     }
