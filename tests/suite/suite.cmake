@@ -18,6 +18,15 @@ set_tests_properties(suite.leaves_nothing PROPERTIES FIXTURES_CLEANUP suite)
 # build folder, and brings it up to date before each run.
 set(SUITE_FONTS_CACHE ${CMAKE_BINARY_DIR}/fonts/cache)
 set(SUITE_FONTS_CONF ${CMAKE_BINARY_DIR}/fonts/fonts.conf)
+# The system's configuration without its cache folders (why: fonts.conf.in); a change to it
+# configures the build again.
+set(SYSTEM_FONTS_CONF /etc/fonts/fonts.conf)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SYSTEM_FONTS_CONF})
+file(READ ${SYSTEM_FONTS_CONF} SYSTEM_FONTS_RULES)
+string(REGEX REPLACE "^.*<fontconfig>(.*)</fontconfig>.*$" "\\1" SYSTEM_FONTS_RULES
+       "${SYSTEM_FONTS_RULES}")
+string(REGEX REPLACE "<cachedir[^>]*>[^<]*</cachedir>" "" SYSTEM_FONTS_RULES
+       "${SYSTEM_FONTS_RULES}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/fonts.conf.in ${SUITE_FONTS_CONF} @ONLY)
 # (Without the sources' date, which make exports: fontconfig dates a cache it writes no later
 # than SOURCE_DATE_EPOCH, and a cache dated before its folder is out of date as soon as it is
