@@ -242,9 +242,8 @@ void InAStateAndBack(Shown& program, Shown::Change change, const std::string& wh
     EXPECT_EQ(ToString(program.Pixel(x, y)), ToString(Rgb{})) << "at " << x << "," << y;
   }
   ASSERT_TRUE(Chooses(program, 4));
-  EXPECT_TRUE(CopyReachesEveryone(
-      program, [&] { ClickClip(program); }, 4))
-      << "in the state";
+  const auto click = [&] { ClickClip(program); };
+  EXPECT_TRUE(CopyReachesEveryone(program, click, 4)) << "in the state";
   ASSERT_TRUE(Chooses(program, 0));  // the first swatch marked, as the window is found by
   ASSERT_FALSE(program.Toggle(change).has_value());
   EXPECT_EQ(program.Size(), kWindowSize) << "back";

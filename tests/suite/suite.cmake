@@ -18,13 +18,20 @@ set_tests_properties(suite.leaves_nothing PROPERTIES FIXTURES_CLEANUP suite)
 # build folder, and brings it up to date before each run.
 set(SUITE_FONTS_CACHE ${CMAKE_BINARY_DIR}/fonts/cache)
 set(SUITE_FONTS_CONF ${CMAKE_BINARY_DIR}/fonts/fonts.conf)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/fonts.conf.in ${SUITE_FONTS_CONF} @ONLY)
+# The system's configuration without its cache folders (fonts_conf.cmake); a change to it
+# configures the build again.
+set(SYSTEM_FONTS_CONF /etc/fonts/fonts.conf)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SYSTEM_FONTS_CONF})
+include(${CMAKE_CURRENT_LIST_DIR}/fonts_conf.cmake)
 # (Without the sources' date, which make exports: fontconfig dates a cache it writes no later
 # than SOURCE_DATE_EPOCH, and a cache dated before its folder is out of date as soon as it is
 # written.)
 add_test(NAME suite.fonts COMMAND env -u SOURCE_DATE_EPOCH FONTCONFIG_FILE=${SUITE_FONTS_CONF}
-  sh -c "[ -d '${SUITE_FONTS_CACHE}' ] || fc-cache -f && fc-cache")
+  ${CMAKE_CURRENT_LIST_DIR}/fonts.sh ${SUITE_FONTS_CACHE})
 set_tests_properties(suite.fonts PROPERTIES FIXTURES_SETUP suite)
+# And the system's cache out of date keeps none of it from being made.
+add_test(NAME suite.fonts_beside_an_old_system_cache
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/fonts_test.sh ${CMAKE_COMMAND})
 # What a discovered test takes, given as its PROPERTIES: the folder, and (for tests in no other
 # fixture: the others end before their fixture's cleanup, which takes these) its place before
 # the last.

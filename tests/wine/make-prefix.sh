@@ -3,6 +3,10 @@
 #   make-prefix.sh ROOT
 # Made once and kept; the copies of an earlier run are removed.
 set -e
+# Without the suite's temporary folder: Wine 10 (Debian 13) aborts as it starts, before any
+# Windows code ("free(): invalid pointer"), whenever TMPDIR is set, and Wine keeps its own
+# temporary files in the prefix anyway.
+unset TMPDIR
 root=$1
 mkdir -p "$root"
 rm -rf "$root"/session-*

@@ -10,6 +10,10 @@
 # a server must not outlive its test (a prefix folder removed later may have its number, by
 # which Wine finds a prefix's server, taken by a new one).
 set -e
+# Without the suite's temporary folder: Wine 10 (Debian 13) aborts as it starts, before any
+# Windows code ("free(): invalid pointer"), whenever TMPDIR is set, and Wine keeps its own
+# temporary files in the prefix anyway.
+unset TMPDIR
 root=$1
 exe=$2
 if [ "$exe" = --end-session ]; then

@@ -18,8 +18,8 @@ struct BusVerdict {
   std::string address;        // the accessibility bus's address, when it was that one
 };
 
-// The questions, asked in a child while the program goes on starting the toolkit (which asks
-// nothing of the buses until it builds a window).
+// The questions, asked in a child while the program goes on (not yet into the toolkit: Qt 6.5
+// and later ask the session bus as the application object is made).
 class BusProbe {
  public:
   explicit BusProbe(std::chrono::milliseconds within);

@@ -65,7 +65,7 @@ bool UnlistedProtocolGuard::nativeEventFilter(const QByteArray& type, void* mess
     return false;
   }
   const std::vector<xcb_atom_t>& listed = Listed(connection, client.window, kProtocols);
-  return std::find(listed.begin(), listed.end(), client.data.data32[0]) == listed.end();
+  return std::ranges::find(listed, client.data.data32[0]) == listed.end();
 }
 
 }  // namespace tk::qt

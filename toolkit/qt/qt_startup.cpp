@@ -307,7 +307,7 @@ bool WarningsAreFatal() {
 
 // Screen readers are reached over the session bus and the accessibility bus, and Qt asks
 // both before the window shows, waiting as long as they take: on a bus that accepts and never
-// answers, for ever. They are asked first, briefly (while the toolkit starts); if one keeps us
+// answers, for ever. They are asked first, briefly, before the toolkit starts; if one keeps us
 // waiting the program starts without the accessibility bridge (a screen reader could not
 // reach the program through it anyway) and says so.
 void AvoidSilentBuses(const BusVerdict& verdict) {
@@ -385,7 +385,9 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
                 ") does not answer as a compositor does, and no X server answers (" +
                 Named("DISPLAY") + ")");
   }
-  BusProbe probe(std::chrono::milliseconds(1000));
+  // Before the application object: Qt 6.5 and later ask the session bus as the application
+  // starts (for the desktop portal), and would wait there on a silent one.
+  AvoidSilentBuses(BusProbe(std::chrono::milliseconds(1000)).Verdict());
   const QtMessageHandler previous =
       WarningsAreFatal() ? nullptr : qInstallMessageHandler(HoldMessage);
   starting = !WarningsAreFatal();
@@ -407,8 +409,6 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
     qInstallMessageHandler(EndOnCompositorFailure);
     PassOnHeldMessages();
   }
-  // Before the window is built: the toolkit asks the buses from then on.
-  AvoidSilentBuses(probe.Verdict());
   // Outlive the application: the clipboard is handed to a clipboard manager as it goes.
   static SelectionRequestGuard selection_guard;
   static SelfDragGuard drag_guard;
