@@ -134,8 +134,7 @@ TEST_F(CompositorTest, AHangUpWhileTheToolkitStartsIsSaid) {
   ASSERT_TRUE(output.ends_with("\n")) << output;
   const std::string last = output.substr(output.rfind('\n', output.size() - 2) + 1);
   EXPECT_TRUE(last.starts_with("hueplate: ")) << output;
-  EXPECT_NE(last.find("the connection to the Wayland compositor (WAYLAND_DISPLAY=wayland-hostile)"),
-            std::string::npos)
+  EXPECT_NE(last.find("Wayland compositor (WAYLAND_DISPLAY=wayland-hostile)"), std::string::npos)
       << output;
 }
 

@@ -216,6 +216,12 @@ std::string CompositorFailure(const QString& text) {
          ") failed: " + text.section(QLatin1Char('\n'), 0, 0).toStdString();
 }
 
+// Later Qt releases give up their Wayland platform without saying that the compositor hung up
+// when it went before it offered a window shell: that is the compositor's failure, said so.
+bool NoShell(const HeldMessage& message) {
+  return message.text.startsWith(QLatin1String("Loading shell integration failed"));
+}
+
 // A compositor that hangs up before it has offered its compositor interface leaves Qt's Wayland
 // platform with a screen it made up and nothing to make a surface with: the first window would
 // crash in the toolkit.
@@ -230,14 +236,20 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   if (RuntimeFolderNotice(text)) {
     return;
   }
+  // Said first, whether the toolkit says it as a warning or as its fatal end (as later Qt
+  // releases do when the compositor hangs up before it offered anything).
+  if (CompositorConnectionFailed(text)) {
+    CannotStart(CompositorFailure(text));
+  }
   if (type == QtFatalMsg) {  // Qt's only fatal end while it starts: no platform could be opened
     if (std::ranges::any_of(held, NoConnection)) {
       NoDisplay();
     }
+    if (std::ranges::any_of(held, NoShell)) {
+      CannotStart("the Wayland compositor (" + Named("WAYLAND_DISPLAY") +
+                  ") offers no window shell the toolkit can use (or it hung up before it did)");
+    }
     CannotStart(ReasonOf(text));
-  }
-  if (CompositorConnectionFailed(text)) {
-    CannotStart(CompositorFailure(text));
   }
   held.push_back({type, QByteArray(context.category), text});
 }
