@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/x11_session.h"
@@ -16,6 +17,8 @@ namespace e2e {
 
 // Runs a shell command in this test's X server; its output, or nullopt if it failed.
 std::optional<std::string> Shell(const std::string& command);
+// Runs a command line to its end: what it wrote to either output, and its wait status.
+std::pair<std::string, int> RunToEnd(const std::string& command);
 
 // What xclip reads from `selection` ("clipboard" or "primary") in `target`; nullopt when there
 // is no owner or the owner refuses the target.

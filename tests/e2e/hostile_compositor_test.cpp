@@ -24,20 +24,6 @@
 namespace e2e {
 namespace {
 
-// Runs a command line to its end: what it wrote to either output, and its wait status.
-std::pair<std::string, int> RunToEnd(const std::string& command) {
-  FILE* program = popen((command + " 2>&1").c_str(), "r");
-  if (program == nullptr) {
-    return {"popen failed", -1};
-  }
-  std::string output;
-  std::array<char, 512> buffer{};
-  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), program) != nullptr) {
-    output += buffer.data();
-  }
-  return {output, pclose(program)};
-}
-
 struct Hostile {
   const char* name;
   const char* mode;  // fake_compositor's

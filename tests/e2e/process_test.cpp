@@ -27,20 +27,6 @@ void ExpectAnswering(App& app, int swatch) {
   EXPECT_TRUE(Marked(app, swatch));
 }
 
-// Runs a command line to its end: what it wrote to either output, and its wait status.
-std::pair<std::string, int> RunToEnd(const std::string& command) {
-  FILE* program = popen((command + " 2>&1").c_str(), "r");
-  if (program == nullptr) {
-    return {"popen failed", -1};
-  }
-  std::string output;
-  std::array<char, 512> buffer{};
-  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), program) != nullptr) {
-    output += buffer.data();
-  }
-  return {output, pclose(program)};
-}
-
 class ProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
