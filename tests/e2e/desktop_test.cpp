@@ -140,6 +140,17 @@ void ThePaletteSwitches(Shown& program) {
   EXPECT_TRUE(WaitUntil([&] { return shows(0); })) << "back to briefing";
 }
 
+// A click on the third swatch, then the c key: its code reaches every reader.
+::testing::AssertionResult ClickSwatchThenKeyCopies(Shown& program) {
+  return CopyReachesEveryone(
+      program,
+      [&] {
+        ClickSwatch(program, 2);
+        ScreenKey("c");
+      },
+      2);
+}
+
 void AClickAndCCopyOneByte(Shown& program) {
   ASSERT_TRUE(Chooses(program, 5));
   EXPECT_TRUE(CopyReachesEveryone(
@@ -147,14 +158,7 @@ void AClickAndCCopyOneByte(Shown& program) {
       << "after a click on Clip";
   // A reader may take the keyboard while it reads (wl-paste does under GNOME); a click on a
   // swatch gives it back.
-  EXPECT_TRUE(CopyReachesEveryone(
-      program,
-      [&] {
-        ClickSwatch(program, 2);
-        ScreenKey("c");
-      },
-      2))
-      << "after the c key";
+  EXPECT_TRUE(ClickSwatchThenKeyCopies(program)) << "after the c key";
 }
 
 void FocusComesBack(Shown& program) {
@@ -247,14 +251,7 @@ void InAStateAndBack(Shown& program, Shown::Change change, const std::string& wh
   ASSERT_TRUE(Chooses(program, 0));  // the first swatch marked, as the window is found by
   ASSERT_FALSE(program.Toggle(change).has_value());
   EXPECT_EQ(program.Size(), kWindowSize) << "back";
-  EXPECT_TRUE(CopyReachesEveryone(
-      program,
-      [&] {
-        ClickSwatch(program, 2);
-        ScreenKey("c");
-      },
-      2))
-      << "back, after the c key";
+  EXPECT_TRUE(ClickSwatchThenKeyCopies(program)) << "back, after the c key";
 }
 
 void MaximiseByTheFrame(Shown& program) {
