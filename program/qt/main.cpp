@@ -1,7 +1,7 @@
 // Start-up: the toolkit's application with Form1 as its one window, and nothing else.
 #include "program/form1.h"
-#include "toolkit/qt/qt_startup.h"
 #include "toolkit/qt/qt_window.h"
+#include "toolkit/qt/startup/qt_startup.h"
 
 int main(int argc, char** argv) {
   // The program takes no command line: the toolkit is given only the program's name.

@@ -20,15 +20,15 @@
 #include "toolkit/control_lookup.h"
 #include "toolkit/draw_window.h"
 #include "toolkit/keys.h"
-#include "toolkit/qt/qt_accessible_guard.h"
+#include "toolkit/qt/guards/qt_accessible_interface_guard.h"
 #include "toolkit/qt/qt_convert.h"
 #include "toolkit/qt/qt_form_widget.h"
 #include "toolkit/qt/qt_group_radio.h"
 #include "toolkit/qt/qt_signals.h"
-#include "toolkit/qt/qt_startup.h"
 #include "toolkit/qt/qt_wayland_hints.h"
 #include "toolkit/qt/qt_window_control.h"
 #include "toolkit/qt/qt_x11_hints.h"
+#include "toolkit/qt/startup/qt_startup.h"
 
 namespace tk::qt {
 

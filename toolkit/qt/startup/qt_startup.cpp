@@ -1,11 +1,11 @@
-#include "toolkit/qt/qt_startup.h"
+#include "toolkit/qt/startup/qt_startup.h"
 
-#include "toolkit/qt/bus_probe.h"
-#include "toolkit/qt/platform_choice.h"
-#include "toolkit/qt/qt_drag_guard.h"
-#include "toolkit/qt/qt_protocol_guard.h"
-#include "toolkit/qt/qt_selection_guard.h"
-#include "toolkit/qt/qt_stamp_guard.h"
+#include "toolkit/qt/guards/qt_future_stamp_guard.h"
+#include "toolkit/qt/guards/qt_selection_request_guard.h"
+#include "toolkit/qt/guards/qt_self_drag_guard.h"
+#include "toolkit/qt/guards/qt_unlisted_protocol_guard.h"
+#include "toolkit/qt/startup/qt_bus_probe.h"
+#include "toolkit/qt/startup/qt_platform_choice.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "toolkit/qt/bounded_child.h"
+#include "toolkit/qt/startup/qt_bounded_child.h"
 
 #include <fcntl.h>
 #include <poll.h>

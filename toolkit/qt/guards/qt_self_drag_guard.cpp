@@ -1,4 +1,4 @@
-#include "toolkit/qt/qt_drag_guard.h"
+#include "toolkit/qt/guards/qt_self_drag_guard.h"
 
 #include <xcb/xcb.h>
 

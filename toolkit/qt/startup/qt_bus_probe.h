@@ -8,7 +8,7 @@
 #include <chrono>
 #include <string>
 
-#include "toolkit/qt/bounded_child.h"
+#include "toolkit/qt/startup/qt_bounded_child.h"
 
 namespace tk::qt {
 

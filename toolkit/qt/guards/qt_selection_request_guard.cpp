@@ -1,4 +1,4 @@
-#include "toolkit/qt/qt_selection_guard.h"
+#include "toolkit/qt/guards/qt_selection_request_guard.h"
 
 #include "toolkit/qt/qt_xcb.h"
 

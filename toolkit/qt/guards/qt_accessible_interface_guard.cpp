@@ -1,4 +1,4 @@
-#include "toolkit/qt/qt_accessible_guard.h"
+#include "toolkit/qt/guards/qt_accessible_interface_guard.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>

@@ -10,7 +10,7 @@
 #include <QAbstractNativeEventFilter>
 #include <cstdint>
 
-#include "toolkit/qt/qt_event_clock.h"
+#include "toolkit/qt/guards/qt_event_clock.h"
 
 namespace tk::qt {
 

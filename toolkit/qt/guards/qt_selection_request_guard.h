@@ -9,7 +9,7 @@
 
 #include <QAbstractNativeEventFilter>
 
-#include "toolkit/qt/qt_flood_trim.h"
+#include "toolkit/qt/guards/qt_flood_trim.h"
 
 namespace tk::qt {
 

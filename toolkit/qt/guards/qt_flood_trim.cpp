@@ -1,4 +1,4 @@
-#include "toolkit/qt/qt_flood_trim.h"
+#include "toolkit/qt/guards/qt_flood_trim.h"
 
 #include <malloc.h>
 

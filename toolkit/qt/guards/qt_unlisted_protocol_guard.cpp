@@ -1,4 +1,4 @@
-#include "toolkit/qt/qt_protocol_guard.h"
+#include "toolkit/qt/guards/qt_unlisted_protocol_guard.h"
 
 #include <QByteArray>
 #include <algorithm>

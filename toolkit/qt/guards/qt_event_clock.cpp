@@ -1,4 +1,4 @@
-#include "toolkit/qt/qt_event_clock.h"
+#include "toolkit/qt/guards/qt_event_clock.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "toolkit/qt/qt_stamp_guard.h"
+#include "toolkit/qt/guards/qt_future_stamp_guard.h"
 
 #include <xcb/sync.h>
 #include <xcb/xcb.h>

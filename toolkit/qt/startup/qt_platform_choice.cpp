@@ -1,6 +1,6 @@
-#include "toolkit/qt/platform_choice.h"
+#include "toolkit/qt/startup/qt_platform_choice.h"
 
-#include "toolkit/qt/bounded_child.h"
+#include "toolkit/qt/startup/qt_bounded_child.h"
 
 #include <poll.h>
 #include <wayland-client.h>

@@ -1,4 +1,4 @@
-#include "toolkit/qt/bus_probe.h"
+#include "toolkit/qt/startup/qt_bus_probe.h"
 
 #include <dbus/dbus.h>
 #include <sys/stat.h>
