@@ -20,7 +20,6 @@
 #include "toolkit/control_lookup.h"
 #include "toolkit/draw_window.h"
 #include "toolkit/keys.h"
-#include "toolkit/qt/guards/qt_accessible_interface_guard.h"
 #include "toolkit/qt/qt_convert.h"
 #include "toolkit/qt/qt_form_widget.h"
 #include "toolkit/qt/qt_group_radio.h"
@@ -103,7 +102,6 @@ QtWindow::QtWindow(const WindowDesign& design)
       form_(std::make_unique<FormWidget>(relay_)),
       style_(QStyleFactory::create(QStringLiteral("Fusion"))) {
   InstallSurfaceAccessibility();  // Qt keeps one of each factory
-  GuardAccessibleInterfaces();
   Build(design);
   keep_design_size_.setSingleShot(true);
   keep_design_size_.setInterval(0);

@@ -103,9 +103,9 @@ std::optional<Refusal> RefusalOf(const QDBusMessage& message) {
   return std::nullopt;
 }
 
-class InterfaceGuard final : public QDBusVirtualObject {
+class AccessibleInterfaceGuard final : public QDBusVirtualObject {
  public:
-  explicit InterfaceGuard(QDBusVirtualObject* adaptor)
+  explicit AccessibleInterfaceGuard(QDBusVirtualObject* adaptor)
       : QDBusVirtualObject(adaptor), adaptor_(adaptor) {}
 
   QString introspect(const QString& path) const override { return adaptor_->introspect(path); }
@@ -128,11 +128,12 @@ void StandInFront() {
   QDBusConnection bus{QString(kConnection)};
   auto* adaptor = qobject_cast<QDBusVirtualObject*>(bus.objectRegisteredAt(kObjects));
   if (!bus.isConnected() || adaptor == nullptr ||
-      dynamic_cast<InterfaceGuard*>(adaptor) != nullptr) {
+      dynamic_cast<AccessibleInterfaceGuard*>(adaptor) != nullptr) {
     return;
   }
   bus.unregisterObject(kObjects, QDBusConnection::UnregisterTree);
-  bus.registerVirtualObject(kObjects, new InterfaceGuard(adaptor), QDBusConnection::SubPath);
+  bus.registerVirtualObject(kObjects, new AccessibleInterfaceGuard(adaptor),
+                            QDBusConnection::SubPath);
 }
 
 // Told when accessibility comes on; the guard's turn comes in an event posted to itself.
@@ -148,7 +149,7 @@ class Observer final : public QObject, public QAccessible::ActivationObserver {
 
 }  // namespace
 
-void GuardAccessibleInterfaces() {
+void InstallAccessibleInterfaceGuard() {
   static auto* observer = new Observer();  // lives as long as the program
   QAccessible::installActivationObserver(observer);
 }

@@ -9,6 +9,6 @@
 namespace tk::qt {
 
 // Puts the guard in front of the adaptor each time accessibility comes on. Once per program.
-void GuardAccessibleInterfaces();
+void InstallAccessibleInterfaceGuard();
 
 }  // namespace tk::qt
