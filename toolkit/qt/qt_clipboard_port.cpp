@@ -9,6 +9,7 @@
 
 #include "toolkit/qt/qt_convert.h"
 #include "toolkit/qt/qt_xcb.h"
+#include "toolkit/qt/startup/qt_message_filters.h"
 
 namespace tk::qt {
 
@@ -26,26 +27,10 @@ bool X11OwnsClipboard(xcb_connection_t* connection) {
   return owner && owner->owner != XCB_NONE && OwnedByUs(connection, owner->owner);
 }
 
-// While another client holds on to the clipboard, Qt says so on every try ("Cannot set X11
-// selection owner"), twenty times a copy; the program knows from the answer and sounds its
-// alert once. Only that warning, and only while the clipboard is offered, is dropped.
-QtMessageHandler passed_on = nullptr;
-
-void DropOwnerRefusal(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type == QtWarningMsg && context.category != nullptr &&
-      std::string_view(context.category) == "qt.qpa.clipboard" &&
-      text.contains(QLatin1String("Cannot set X11 selection owner"))) {
-    return;
-  }
-  passed_on(type, context, text);
-}
-
 // Hands `data` to the clipboard and tells whether the clipboard now holds it.
 bool Offer(QMimeData* data) {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  passed_on = qInstallMessageHandler(DropOwnerRefusal);
-  clipboard->setMimeData(data, QClipboard::Clipboard);
-  qInstallMessageHandler(passed_on);
+  WithOwnerRefusalsDropped([&] { clipboard->setMimeData(data, QClipboard::Clipboard); });
   if (xcb_connection_t* connection = XcbConnection()) {
     return X11OwnsClipboard(connection);
   }

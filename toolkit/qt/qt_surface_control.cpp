@@ -9,6 +9,7 @@
 #include "toolkit/event_relay.h"
 #include "toolkit/qt/qt_convert.h"
 #include "toolkit/qt/qt_focus_ring.h"
+#include "toolkit/qt/startup/qt_start_failure.h"
 #include "toolkit/qt/startup/qt_startup.h"
 #include "toolkit/sunken_edge.h"
 

@@ -14,10 +14,6 @@ namespace tk::qt {
 // ends the program with status 1.
 std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv);
 
-// Prints "hueplate: cannot start: REASON" and ends the program with status 1; only for what
-// stops the window before it first shows.
-[[noreturn]] void CannotStart(const std::string& reason);
-
 // Qt draws a window through one image of all its device pixels, addressed with 32-bit offsets:
 // a scale that is no number above 0, or that makes `logical` (a window's or a surface's size)
 // larger than that image can be (QT_SCALE_FACTOR=110 on this window), ends the start with the
