@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -10,10 +12,26 @@
 #include "toolkit/qt/qt_convert.h"
 #include "toolkit/qt/qt_focus_ring.h"
 #include "toolkit/qt/startup/qt_start_failure.h"
-#include "toolkit/qt/startup/qt_startup.h"
 #include "toolkit/sunken_edge.h"
 
 namespace tk::qt {
+
+void RefuseUndrawableScale(double ratio, int logical_width, int logical_height) {
+  const double bytes = logical_width * ratio * logical_height * ratio * 4;
+  const bool number = std::isfinite(ratio) && ratio > 0;
+  if (number && bytes <= std::numeric_limits<std::int32_t>::max()) {
+    return;
+  }
+  std::string settings;
+  for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
+    if (const std::string value = Variable(name); !value.empty()) {
+      settings += (settings.empty() ? " (" : ", ") + std::string(name) + "=" + value;
+    }
+  }
+  CannotStart("the screen's scale (" + QString::number(ratio).toStdString() + ") " +
+              (number ? "makes the window too large to draw" : "is no number above 0") + settings +
+              (settings.empty() ? "" : ")"));
+}
 
 QtSurfaceControl::QtSurfaceControl(QWidget* parent, const ControlDesign& design, int id,
                                    EventRelay& relay, const QFont& font)

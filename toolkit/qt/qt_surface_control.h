@@ -81,4 +81,10 @@ class QtSurfaceControl final : public QWidget, public PixelPort {
   friend class FormWidget;  // which hands on presses that are ours
 };
 
+// Qt draws a window through one image of all its device pixels, addressed with 32-bit offsets:
+// a scale that is no number above 0, or that makes `logical` (a window's or a surface's size)
+// larger than that image can be (QT_SCALE_FACTOR=110 on this window), ends the start with the
+// scale as its cause.
+void RefuseUndrawableScale(double ratio, int logical_width, int logical_height);
+
 }  // namespace tk::qt

@@ -27,7 +27,6 @@
 #include "toolkit/qt/qt_wayland_hints.h"
 #include "toolkit/qt/qt_window_control.h"
 #include "toolkit/qt/qt_x11_hints.h"
-#include "toolkit/qt/startup/qt_startup.h"
 
 namespace tk::qt {
 

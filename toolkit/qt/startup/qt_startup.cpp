@@ -16,12 +16,9 @@
 #include <QString>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <string>
 
 namespace tk::qt {
@@ -101,23 +98,6 @@ void AvoidSilentBuses(const BusVerdict& verdict) {
 }
 
 }  // namespace
-
-void RefuseUndrawableScale(double ratio, int logical_width, int logical_height) {
-  const double bytes = logical_width * ratio * logical_height * ratio * 4;
-  const bool number = std::isfinite(ratio) && ratio > 0;
-  if (number && bytes <= std::numeric_limits<std::int32_t>::max()) {
-    return;
-  }
-  std::string settings;
-  for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
-    if (const std::string value = Variable(name); !value.empty()) {
-      settings += (settings.empty() ? " (" : ", ") + std::string(name) + "=" + value;
-    }
-  }
-  CannotStart("the screen's scale (" + QString::number(ratio).toStdString() + ") " +
-              (number ? "makes the window too large to draw" : "is no number above 0") + settings +
-              (settings.empty() ? "" : ")"));
-}
 
 // Started with its standard input, output or error closed, the program would have the first
 // file it opens there (the display's socket, say) and write its messages into it.

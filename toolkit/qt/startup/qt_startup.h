@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <memory>
-#include <string>
 
 namespace tk::qt {
 
@@ -13,11 +12,5 @@ namespace tk::qt {
 // the platform cannot start (or has no screen) "hueplate: cannot start: " with Qt's reason; either
 // ends the program with status 1.
 std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv);
-
-// Qt draws a window through one image of all its device pixels, addressed with 32-bit offsets:
-// a scale that is no number above 0, or that makes `logical` (a window's or a surface's size)
-// larger than that image can be (QT_SCALE_FACTOR=110 on this window), ends the start with the
-// scale as its cause.
-void RefuseUndrawableScale(double ratio, int logical_width, int logical_height);
 
 }  // namespace tk::qt
