@@ -10,12 +10,25 @@ xcb_connection_t* XcbConnection() {
   return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-xcb_atom_t InternAtom(xcb_connection_t* connection, std::string_view name) {
-  const auto reply = OwnReply(xcb_intern_atom_reply(
-      connection,
-      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
-      nullptr));
+namespace {
+
+xcb_atom_t AtomOf(xcb_connection_t* connection, std::string_view name, bool only_if_exists) {
+  const auto reply = OwnReply(
+      xcb_intern_atom_reply(connection,
+                            xcb_intern_atom(connection, only_if_exists ? 1 : 0,
+                                            static_cast<std::uint16_t>(name.size()), name.data()),
+                            nullptr));
   return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+}  // namespace
+
+xcb_atom_t InternAtom(xcb_connection_t* connection, std::string_view name) {
+  return AtomOf(connection, name, false);
+}
+
+xcb_atom_t ExistingAtom(xcb_connection_t* connection, std::string_view name) {
+  return AtomOf(connection, name, true);
 }
 
 bool OwnedByUs(xcb_connection_t* connection, xcb_window_t window) {

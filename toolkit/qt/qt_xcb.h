@@ -27,6 +27,8 @@ XcbReply<Reply> OwnReply(Reply* reply) {
 
 // The atom of that name, made if need be; XCB_ATOM_NONE when the server does not answer.
 xcb_atom_t InternAtom(xcb_connection_t* connection, std::string_view name);
+// The atom of that name when a client has made it; XCB_ATOM_NONE otherwise.
+xcb_atom_t ExistingAtom(xcb_connection_t* connection, std::string_view name);
 
 // The X event a native event filter is handed, when it is one of `response_type` (sent by
 // another client or not; any, without one) and Qt's xcb connection is there to look at it;

@@ -10,10 +10,11 @@
 #include <array>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "toolkit/qt/qt_xcb.h"
 
 namespace tk::qt {
 
@@ -111,16 +112,10 @@ std::string RootWindowAddress() {
     for (int i = 0; i < screen_number && screen.rem > 0; ++i) {
       xcb_screen_next(&screen);
     }
-    const char* name = "AT_SPI_BUS";
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(x, xcb_intern_atom(x, 1, std::strlen(name), name), nullptr),
-        &std::free);
-    if (screen.rem > 0 && atom && atom->atom != XCB_ATOM_NONE) {
-      std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
-          xcb_get_property_reply(
-              x, xcb_get_property(x, 0, screen.data->root, atom->atom, XCB_ATOM_STRING, 0, 128),
-              nullptr),
-          &std::free);
+    const xcb_atom_t atom = ExistingAtom(x, "AT_SPI_BUS");
+    if (screen.rem > 0 && atom != XCB_ATOM_NONE) {
+      const auto property = OwnReply(xcb_get_property_reply(
+          x, xcb_get_property(x, 0, screen.data->root, atom, XCB_ATOM_STRING, 0, 128), nullptr));
       if (property) {
         address =
             QString::fromLatin1(static_cast<const char*>(xcb_get_property_value(property.get())),
