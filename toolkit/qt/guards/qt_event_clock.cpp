@@ -26,10 +26,11 @@ std::size_t TimeOffset(std::uint8_t response_type) {
   }
 }
 
-// The clock wraps after 49 days: what matters is which way the difference points.
-bool Later(xcb_timestamp_t a, xcb_timestamp_t b) { return static_cast<std::int32_t>(a - b) > 0; }
-
 }  // namespace
+
+std::int32_t StampDifference(xcb_timestamp_t a, xcb_timestamp_t b) {
+  return static_cast<std::int32_t>(a - b);
+}
 
 void EventClock::See(const xcb_generic_event_t& event) {
   constexpr std::uint8_t kSent = 0x80;
@@ -43,7 +44,7 @@ void EventClock::See(const xcb_generic_event_t& event) {
   xcb_timestamp_t time = 0;
   std::memcpy(&time, reinterpret_cast<const char*>(&event) + offset, sizeof time);
   const std::optional<xcb_timestamp_t> now = Now();
-  if (!now || Later(time, *now)) {
+  if (!now || StampDifference(time, *now) > 0) {
     latest_ = Reading{time, std::chrono::steady_clock::now()};
   }
 }

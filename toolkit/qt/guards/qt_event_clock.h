@@ -6,9 +6,14 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 namespace tk::qt {
+
+// How far time stamp `a` is after `b`, in milliseconds (before it, below 0). The clock wraps
+// after 49 days: what matters is which way the difference points.
+std::int32_t StampDifference(xcb_timestamp_t a, xcb_timestamp_t b);
 
 class EventClock {
  public:

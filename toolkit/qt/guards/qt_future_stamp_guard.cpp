@@ -59,11 +59,6 @@ std::optional<xcb_sync_counter_t> SyncCounter(xcb_connection_t* connection) {
   return version ? ServerTimeCounter(connection) : std::nullopt;
 }
 
-// The clock wraps after 49 days: what matters is which way the difference points.
-std::int32_t Difference(xcb_timestamp_t a, xcb_timestamp_t b) {
-  return static_cast<std::int32_t>(a - b);
-}
-
 }  // namespace
 
 // Read from the counter where the server has one. Elsewhere the clock is reckoned from the
@@ -74,11 +69,11 @@ bool FutureStampGuard::AheadOfTheServer(xcb_connection_t* connection, xcb_timest
   static const std::optional<xcb_sync_counter_t> counter = SyncCounter(connection);
   if (!counter) {
     const std::optional<xcb_timestamp_t> reckoned = events_.Now();
-    return reckoned && Difference(stamp, *reckoned) > kReckoningSlack;
+    return reckoned && StampDifference(stamp, *reckoned) > kReckoningSlack;
   }
   const auto now = OwnReply(xcb_sync_query_counter_reply(
       connection, xcb_sync_query_counter(connection, *counter), nullptr));
-  return now && Difference(stamp, now->counter_value.lo) > 0;
+  return now && StampDifference(stamp, now->counter_value.lo) > 0;
 }
 
 bool FutureStampGuard::nativeEventFilter(const QByteArray& type, void* message,

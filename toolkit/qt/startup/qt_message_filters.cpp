@@ -109,7 +109,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   }
   if (type == QtFatalMsg) {  // Qt's only fatal end while it starts: no platform could be opened
     if (std::ranges::any_of(held, NoConnection)) {
-      NoDisplay();
+      CannotOpenDisplay();
     }
     if (std::ranges::any_of(held, NoShell)) {
       CannotStart("the Wayland compositor (" + Named("WAYLAND_DISPLAY") +

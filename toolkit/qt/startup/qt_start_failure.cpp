@@ -25,7 +25,7 @@ std::string Named(const char* name) {
 
 // Out without a core: nothing of the program has run yet, so there is nothing to hand over or
 // save.
-void NoDisplay() {
+void CannotOpenDisplay() {
   const std::lock_guard last_word(Speaking());
   std::string settings;
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {

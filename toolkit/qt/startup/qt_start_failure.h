@@ -20,7 +20,7 @@ std::string Named(const char* name);
 
 // Prints "hueplate: cannot open a display (...)" with the variables that chose the display and
 // what to set, and ends the program with status 1.
-[[noreturn]] void NoDisplay();
+[[noreturn]] void CannotOpenDisplay();
 
 // Prints "hueplate: cannot start: REASON" and ends the program with status 1; only for what
 // stops the window before it first shows.

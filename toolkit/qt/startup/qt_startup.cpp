@@ -117,7 +117,7 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
   // Output goes to a terminal or a log that may be gone; a write there must not end us.
   std::signal(SIGPIPE, SIG_IGN);
   if (WaylandAskedForButMissing()) {
-    NoDisplay();
+    CannotOpenDisplay();
   }
   if (!PreferDecoratedPlatform()) {
     CannotStart("the Wayland compositor (" + Named("WAYLAND_DISPLAY") +
