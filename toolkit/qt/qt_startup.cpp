@@ -51,6 +51,13 @@ std::recursive_mutex& Speaking() {
   return speaking;
 }
 
+// The command's name, which starts every line said here ("COMMAND: cannot start: ..."): the
+// program's, set as the application opens, before anything is said.
+std::string& Speaker() {
+  static std::string command;
+  return command;
+}
+
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);
@@ -71,10 +78,10 @@ std::string Variable(const char* name) {
     settings = "DISPLAY is not set";
   }
   std::fprintf(stderr,
-               "hueplate: cannot open a display (%s); run it in a desktop session, or set "
+               "%s: cannot open a display (%s); run it in a desktop session, or set "
                "DISPLAY to a running X server or WAYLAND_DISPLAY to a running Wayland "
                "compositor%s\n",
-               settings.c_str(),
+               Speaker().c_str(), settings.c_str(),
                Variable("QT_QPA_PLATFORM").empty() ? "" : " (or unset QT_QPA_PLATFORM)");
   std::fflush(stderr);
   _exit(1);
@@ -259,7 +266,7 @@ std::atomic<bool> starting = false;
 void SayWhyTheStartEnded() {
   const std::lock_guard last_word(Speaking());
   if (starting) {
-    std::fprintf(stderr, "hueplate: cannot start: %s\n",
+    std::fprintf(stderr, "%s: cannot start: %s\n", Speaker().c_str(),
                  ReasonOf(QStringLiteral("the toolkit ended the program")).c_str());
   }
 }
@@ -294,7 +301,7 @@ void EndOnCompositorFailure(QtMsgType type, const QMessageLogContext& context,
                             const QString& text) {
   const std::lock_guard one_at_a_time(Speaking());
   if (CompositorConnectionFailed(text)) {
-    std::fprintf(stderr, "hueplate: %s\n", CompositorFailure(text).c_str());
+    std::fprintf(stderr, "%s: %s\n", Speaker().c_str(), CompositorFailure(text).c_str());
     std::fflush(stderr);
     _exit(1);
   }
@@ -332,15 +339,15 @@ void AvoidSilentBuses(const BusVerdict& verdict) {
     const std::string where = address.empty() ? "DBUS_SESSION_BUS_ADDRESS is not set"
                                               : "DBUS_SESSION_BUS_ADDRESS=" + address;
     std::fprintf(stderr,
-                 "hueplate: the session bus does not answer (%s); starting without screen "
+                 "%s: the session bus does not answer (%s); starting without screen "
                  "reader support\n",
-                 where.c_str());
+                 Speaker().c_str(), where.c_str());
     setenv("DBUS_SESSION_BUS_ADDRESS", kRefused, 1);
   } else {
     std::fprintf(stderr,
-                 "hueplate: the accessibility bus does not answer (%s); starting without "
+                 "%s: the accessibility bus does not answer (%s); starting without "
                  "screen reader support\n",
-                 verdict.address.c_str());
+                 Speaker().c_str(), verdict.address.c_str());
   }
   // Named here, the accessibility bus is the only one the bridge asks for.
   setenv("AT_SPI_BUS_ADDRESS", kRefused, 1);
@@ -350,7 +357,7 @@ void AvoidSilentBuses(const BusVerdict& verdict) {
 
 void CannotStart(const std::string& reason) {
   const std::lock_guard last_word(Speaking());
-  std::fprintf(stderr, "hueplate: cannot start: %s\n", reason.c_str());
+  std::fprintf(stderr, "%s: cannot start: %s\n", Speaker().c_str(), reason.c_str());
   std::fflush(stderr);
   _exit(1);
 }
@@ -385,7 +392,8 @@ void OpenClosedStandardFiles() {
   }
 }
 
-std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
+std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv, const ProgramWords& words) {
+  Speaker() = words.command;
   OpenClosedStandardFiles();
   // Output goes to a terminal or a log that may be gone; a write there must not end us.
   std::signal(SIGPIPE, SIG_IGN);
