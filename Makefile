@@ -18,8 +18,10 @@ ifneq ($(SOURCE_DATE_EPOCH),)
 export SOURCE_DATE_EPOCH
 endif
 JOBS ?= $(shell nproc)
-# Warnings are errors in every build made here; a plain cmake of the sources leaves them warnings.
-CMAKE_CONFIGURE = cmake -DHUEPLATE_WERROR=ON
+# Each build's settings are its preset's (CMakePresets.json, where an editor finds them too),
+# in the folder asked for here: warnings are errors in every one, while a plain cmake of the
+# sources leaves them warnings.
+CMAKE_PRESET = cmake --preset
 
 BENCHBUILD ?= build-bench
 WINE_BENCH_ROOT = $(CURDIR)/$(BENCHBUILD)/wine
@@ -48,17 +50,16 @@ DEBIAN_FLAGS = export DEB_BUILD_MAINT_OPTIONS="hardening=+all reproducible=-all"
   flags="-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)"; \
   ldflags="-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
 test-build: test-deps windows
-	$(DEBIAN_FLAGS); $(CMAKE_CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo "$$flags" "$$ldflags" \
+	$(DEBIAN_FLAGS); $(CMAKE_PRESET) test -B $(BUILD) "$$flags" "$$ldflags" \
 	  -DHUEPLATE_WINDOWS_EXE=$(CURDIR)/$(WINBUILD)/hueplate.exe >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 build:
-	$(CMAKE_CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	$(CMAKE_PRESET) test -B $(BUILD) -DHUEPLATE_WINDOWS_EXE=$(CURDIR)/$(WINBUILD)/hueplate.exe >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 windows: windows-deps
-	$(CMAKE_CONFIGURE) -S . -B $(WINBUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-	  -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+	$(CMAKE_PRESET) windows -B $(WINBUILD) >/dev/null
 	cmake --build $(WINBUILD) -j $(JOBS)
 
 # Start-up from exec to the first complete picture, measured from outside in a private X server,
@@ -70,8 +71,7 @@ windows: windows-deps
 STARTUP_LINUX = $(BENCHBUILD)/bench/startup_bench 15 "hueplate=$(CURDIR)/$(BENCHBUILD)/hueplate" \
   Hueplate "bare Qt window=$(CURDIR)/$(BENCHBUILD)/bench/baseline" Baseline 2>/dev/null
 bench: bench-deps windows
-	$(CMAKE_CONFIGURE) -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DHUEPLATE_BENCH=ON \
-	  -DHUEPLATE_TESTS=OFF -DHUEPLATE_SANITIZERS=OFF >/dev/null
+	$(CMAKE_PRESET) bench -B $(BENCHBUILD) >/dev/null
 	cmake --build $(BENCHBUILD) -j $(JOBS)
 	@echo "== Start-up (Linux), few fonts: $$(FONTCONFIG_FILE=$(CURDIR)/bench/fonts-few.conf fc-list | wc -l) faces"
 	@FONTCONFIG_FILE=$(CURDIR)/bench/fonts-few.conf dbus-run-session -- $(STARTUP_LINUX)
@@ -121,8 +121,7 @@ windows-deps:
 
 lint: build windows
 	scripts/lint $(BUILD) '$(CURDIR)/(program|toolkit|chart|copy|tests)/'
-	$(CMAKE_CONFIGURE) -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DHUEPLATE_BENCH=ON \
-	  -DHUEPLATE_TESTS=OFF -DHUEPLATE_SANITIZERS=OFF >/dev/null
+	$(CMAKE_PRESET) bench -B $(BENCHBUILD) >/dev/null
 	scripts/lint $(BENCHBUILD) '$(CURDIR)/bench/' -extra-arg=-Wno-unknown-warning-option
 	scripts/lint --windows $(WINBUILD) '$(CURDIR)/(toolkit|program)/win32/'
 	scripts/format_check
