@@ -18,8 +18,10 @@ ifneq ($(SOURCE_DATE_EPOCH),)
 export SOURCE_DATE_EPOCH
 endif
 JOBS ?= $(shell nproc)
-# Warnings are errors in every build made here; a plain cmake of the sources leaves them warnings.
-CMAKE_CONFIGURE = cmake -DHUEPLATE_WERROR=ON
+# Each build's settings are its preset's (CMakePresets.json, where an editor finds them too),
+# in the folder asked for here: warnings are errors in every one, while a plain cmake of the
+# sources leaves them warnings.
+CMAKE_PRESET = cmake --preset
 
 BENCHBUILD ?= build-bench
 WINE_BENCH_ROOT = $(CURDIR)/$(BENCHBUILD)/wine
@@ -34,31 +36,30 @@ run:
 
 test: test-build
 	cd $(BUILD) && { ctest --output-on-failure -j $(JOBS) --timeout 300 --output-junit junit.xml; \
-	  status=$$?; $(CURDIR)/scripts/test-report slowest junit.xml; exit $$status; }
+	  status=$$?; $(CURDIR)/scripts/test_report slowest junit.xml; exit $$status; }
 
 # The whole suite RUNS times over, at JOBS at once, and which tests failed in how many runs.
 RUNS ?= 10
 test-repeat: test-build
-	scripts/test-repeat $(BUILD) $(RUNS) $(JOBS)
+	scripts/test_repeat $(BUILD) $(RUNS) $(JOBS)
 
 # The tests build with the flags Debian compiles and links its packages with (dpkg-buildflags,
-# as scripts/release-build takes them, less its path mapping): the whole tree is shown to build
+# as scripts/release_build takes them, less its path mapping): the whole tree is shown to build
 # so, and the tests drive the program as it is packaged.
 DEBIAN_FLAGS = export DEB_BUILD_MAINT_OPTIONS="hardening=+all reproducible=-all"; \
   flags="-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)"; \
   ldflags="-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
 test-build: test-deps windows
-	$(DEBIAN_FLAGS); $(CMAKE_CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo "$$flags" "$$ldflags" \
+	$(DEBIAN_FLAGS); $(CMAKE_PRESET) test -B $(BUILD) "$$flags" "$$ldflags" \
 	  -DHUEPLATE_WINDOWS_EXE=$(CURDIR)/$(WINBUILD)/hueplate.exe >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 build:
-	$(CMAKE_CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	$(CMAKE_PRESET) test -B $(BUILD) -DHUEPLATE_WINDOWS_EXE=$(CURDIR)/$(WINBUILD)/hueplate.exe >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 windows: windows-deps
-	$(CMAKE_CONFIGURE) -S . -B $(WINBUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-	  -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+	$(CMAKE_PRESET) windows -B $(WINBUILD) >/dev/null
 	cmake --build $(WINBUILD) -j $(JOBS)
 
 # Start-up from exec to the first complete picture, measured from outside in a private X server,
@@ -70,19 +71,18 @@ windows: windows-deps
 STARTUP_LINUX = $(BENCHBUILD)/bench/startup_bench 15 "hueplate=$(CURDIR)/$(BENCHBUILD)/hueplate" \
   Hueplate "bare Qt window=$(CURDIR)/$(BENCHBUILD)/bench/baseline" Baseline 2>/dev/null
 bench: bench-deps windows
-	$(CMAKE_CONFIGURE) -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DHUEPLATE_BENCH=ON \
-	  -DHUEPLATE_TESTS=OFF -DHUEPLATE_SANITIZERS=OFF >/dev/null
+	$(CMAKE_PRESET) bench -B $(BENCHBUILD) >/dev/null
 	cmake --build $(BENCHBUILD) -j $(JOBS)
 	@echo "== Start-up (Linux), few fonts: $$(FONTCONFIG_FILE=$(CURDIR)/bench/fonts-few.conf fc-list | wc -l) faces"
 	@FONTCONFIG_FILE=$(CURDIR)/bench/fonts-few.conf dbus-run-session -- $(STARTUP_LINUX)
 	@echo "== Start-up (Linux), a desktop's font set: $$(fc-list | wc -l) faces"
 	@dbus-run-session -- $(STARTUP_LINUX)
 	@echo "== Start-up (Windows build under Wine, into a Wine session kept up as a running system is)"
-	@tests/wine/make-prefix.sh $(WINE_BENCH_ROOT)
+	@tests/wine/make_prefix.sh $(WINE_BENCH_ROOT)
 	@HUEPLATE_TEST_SESSION=bench $(BENCHBUILD)/bench/startup_bench \
-	  "--keep=$(CURDIR)/tests/wine/run-exe.sh $(WINE_BENCH_ROOT) $(CURDIR)/$(WINBUILD)/wine_keeper.exe" 11 \
-	  "hueplate.exe=$(CURDIR)/tests/wine/run-exe.sh $(WINE_BENCH_ROOT) $(CURDIR)/$(WINBUILD)/hueplate.exe" Hueplate \
-	  "minimal Win32 window=$(CURDIR)/tests/wine/run-exe.sh $(WINE_BENCH_ROOT) $(CURDIR)/$(WINBUILD)/win32_minimal.exe" Baseline
+	  "--keep=$(CURDIR)/tests/wine/run_exe.sh $(WINE_BENCH_ROOT) $(CURDIR)/$(WINBUILD)/wine_keeper.exe" 11 \
+	  "hueplate.exe=$(CURDIR)/tests/wine/run_exe.sh $(WINE_BENCH_ROOT) $(CURDIR)/$(WINBUILD)/hueplate.exe" Hueplate \
+	  "minimal Win32 window=$(CURDIR)/tests/wine/run_exe.sh $(WINE_BENCH_ROOT) $(CURDIR)/$(WINBUILD)/win32_minimal.exe" Baseline
 	@echo "== Windows executables"
 	@ls -l $(WINBUILD)/hueplate.exe $(WINBUILD)/win32_minimal.exe | awk '{printf "%-32s %8d bytes\n", $$9, $$5}'
 	@echo "== Clipboard requests from windows destroyed at once, for 6 s (Linux)"
@@ -91,7 +91,7 @@ bench: bench-deps windows
 	@$(BENCHBUILD)/bench/handlers_bench --benchmark_counters_tabular=true 2>/dev/null
 
 dist: dist-deps windows
-	scripts/release-build $(DISTBUILD)
+	scripts/release_build $(DISTBUILD)
 	rm -rf dist && mkdir -p dist
 	cp $(DISTBUILD)/hueplate_*_amd64.deb $(WINBUILD)/hueplate.exe dist/
 	cd dist && sha256sum hueplate_*_amd64.deb hueplate.exe > SHA256SUMS && sha256sum -c SHA256SUMS
@@ -99,33 +99,32 @@ dist: dist-deps windows
 # The whole suite on a fresh Debian root, as a newcomer's machine would run it.
 RELEASE ?= bookworm
 check-fresh: test-deps
-	tests/fresh/check-fresh.sh $(CURDIR) $(CURDIR)/$(BUILD)/fresh $(RELEASE)
+	tests/fresh/check_fresh.sh $(CURDIR) $(CURDIR)/$(BUILD)/fresh $(RELEASE)
 
 # Packages install without the sources' date: a font package's trigger would otherwise write the
 # system's font caches dated no later than it (fontconfig's reproducible caches), out of date at
 # once, and every program started afterwards would scan every font.
 deps:
-	@env -u SOURCE_DATE_EPOCH scripts/install-deps
+	@env -u SOURCE_DATE_EPOCH scripts/install_deps
 
 dist-deps:
-	@env -u SOURCE_DATE_EPOCH scripts/install-deps dist
+	@env -u SOURCE_DATE_EPOCH scripts/install_deps dist
 
 bench-deps:
-	@env -u SOURCE_DATE_EPOCH scripts/install-deps bench
+	@env -u SOURCE_DATE_EPOCH scripts/install_deps bench
 
 test-deps:
-	@env -u SOURCE_DATE_EPOCH scripts/install-deps test
+	@env -u SOURCE_DATE_EPOCH scripts/install_deps test
 
 windows-deps:
-	@env -u SOURCE_DATE_EPOCH scripts/install-deps windows
+	@env -u SOURCE_DATE_EPOCH scripts/install_deps windows
 
 lint: build windows
 	scripts/lint $(BUILD) '$(CURDIR)/(program|toolkit|chart|copy|tests)/'
-	$(CMAKE_CONFIGURE) -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DHUEPLATE_BENCH=ON \
-	  -DHUEPLATE_TESTS=OFF -DHUEPLATE_SANITIZERS=OFF >/dev/null
+	$(CMAKE_PRESET) bench -B $(BENCHBUILD) >/dev/null
 	scripts/lint $(BENCHBUILD) '$(CURDIR)/bench/' -extra-arg=-Wno-unknown-warning-option
 	scripts/lint --windows $(WINBUILD) '$(CURDIR)/(toolkit|program)/win32/'
-	scripts/format-check
+	scripts/format_check
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/e2e/harness.h"
 #include "tests/e2e/x11_internal.h"
-#include "tests/e2e/x11_session.h"
 
 namespace {
 

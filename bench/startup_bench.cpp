@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/harness.h"
 #include "tests/e2e/x11_internal.h"
-#include "tests/e2e/x11_session.h"
 
 namespace {
 

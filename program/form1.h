@@ -1,8 +1,14 @@
 // The program's one window: its controls, the data it owns, and its event handlers.
 //
 // The handlers are plain member functions named by control and event; they are defined beside
-// the code they belong to (chart/, copy/). Routing in form1.cpp connects the toolkit's events
-// to them.
+// the code they belong to. Routing in form1.cpp connects the toolkit's events to them:
+//
+//   chart/palettes.cpp   Form_Load, Option1_Click       the palettes, and switching them
+//   chart/selection.cpp  Colors_Click, Form_Paint       choosing a swatch, and its mark
+//   copy/copy.cpp        Clip_Click, Form_KeyPress      the copy
+//   copy/button.cpp      Clip_MouseDown, Clip_MouseMove, Clip_MouseUp, Clip_Paint,
+//                        Form_MouseMove, DoButton, DrawButton   the copy button's look
+//   program/form1.cpp    the constructor and the routing (Load, Paint, Click, ...)
 #pragma once
 
 #include <array>

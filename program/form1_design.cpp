@@ -1,5 +1,7 @@
 // The window as it was designed: every property is fixed here and read from nowhere else.
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "program/form1.h"
 
@@ -10,8 +12,21 @@ namespace {
 
 constexpr tk::Color kBlack = 0x00000000;
 constexpr tk::Color kWhite = 0x00FFFFFF;
-constexpr tk::FontDesign kWindowFont{"MS Sans Serif", 8.25F, 400};
-constexpr tk::FontDesign kClipFont{"MS Sans Serif", 8.25F, 700};
+// The faces made to MS Sans Serif's widths, the nearest first: the captions fit as designed in
+// any of them.
+constexpr std::array<std::string_view, 3> kSameWidths{"Microsoft Sans Serif", "Liberation Sans",
+                                                      "Arial"};
+constexpr tk::FontDesign kWindowFont{"MS Sans Serif", 8.25F, 400, kSameWidths};
+constexpr tk::FontDesign kClipFont{"MS Sans Serif", 8.25F, 700, kSameWidths};
+
+// What a screen reader is told when a copy lands: "Copied colour code 4" for the code 4 alone,
+// else "Copied".
+std::string CopiedWords(std::string_view text) {
+  if (text.size() == 1 && text[0] >= 1 && text[0] <= 8) {
+    return "Copied colour code " + std::to_string(static_cast<int>(text[0]));
+  }
+  return "Copied";
+}
 
 // Swatch i stands 480 twips below swatch i - 1.
 // Code 8 makes text invisible: that, not its stand-in colour, is what it shows.
@@ -118,6 +133,7 @@ static_assert(kControls.at(kOption10).kind == tk::ControlKind::RadioButton &&
 
 const tk::WindowDesign& Form1Design() {
   static const tk::WindowDesign design{
+      .words = {.command = "hueplate", .name = "Hueplate", .copied = CopiedWords},
       .caption = "Hueplate",
       .left = 2625,
       .top = 1695,

@@ -75,13 +75,6 @@ void AnnouncingSink::KeyPress(std::int16_t& key_ascii) {
   inner_->KeyPress(key_ascii);
   AnnounceChanges();
 }
-std::string CopiedWords(std::string_view text) {
-  if (text.size() == 1 && text[0] >= 1 && text[0] <= 8) {
-    return "Copied colour code " + std::to_string(static_cast<int>(text[0]));
-  }
-  return "Copied";
-}
-
 bool AnnouncingSink::IsChosen(int control) const { return inner_->IsChosen(control); }
 
 }  // namespace tk

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "toolkit/design.h"
@@ -52,9 +51,5 @@ class AnnouncingSink final : public EventSink {
 void Interpose(AnnouncingSink& announcer, EventRelay& relay, EventSink& program,
                const WindowDesign& design, AnnouncingSink::Describe describe,
                AnnouncingSink::Announce announce);
-
-// What a screen reader is told when a copy lands: "Copied colour code 4" for the code 4 alone,
-// else "Copied".
-std::string CopiedWords(std::string_view text);
 
 }  // namespace tk

@@ -1,7 +1,6 @@
 #include "toolkit/caption_fit.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 
 #include "toolkit/toolkit.h"
@@ -20,10 +19,8 @@ bool SameName(std::string_view a, std::string_view b) {
 }  // namespace
 
 bool HasDesignedWidths(std::string_view found, const FontDesign& design) {
-  static constexpr std::array<std::string_view, 3> kSameWidths = {"Microsoft Sans Serif",
-                                                                  "Liberation Sans", "Arial"};
   return SameName(found, design.face) ||
-         std::ranges::any_of(kSameWidths,
+         std::ranges::any_of(design.same_widths,
                              [&](std::string_view face) { return SameName(found, face); });
 }
 

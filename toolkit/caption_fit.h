@@ -11,7 +11,7 @@
 namespace tk {
 
 // Whether a face the system found has the design's widths: the designed face itself or one of
-// the faces made to its metrics (either case).
+// its `same_widths` (either case).
 bool HasDesignedWidths(std::string_view found, const FontDesign& design);
 
 // The pixels a caption may take: the control's width less what comes before the caption (a

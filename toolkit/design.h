@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "toolkit/toolkit.h"
@@ -27,6 +28,9 @@ struct FontDesign {
   std::string_view face;  // the preferred family; a backend falls back to the nearest one
   float points = 8.25F;
   int weight = 400;  // 400 regular, 700 bold
+  // Faces made to `face`'s widths, in the order a backend prefers them where `face` is missing
+  // (toolkit/caption_fit.h).
+  std::span<const std::string_view> same_widths;
 };
 
 struct ControlDesign {
@@ -58,7 +62,19 @@ constexpr bool IsChoice(const ControlDesign& control) {
   return control.kind == ControlKind::Surface && control.role == AccessibleRole::Choice;
 }
 
+// What the toolkit says and names for the program, in the program's words.
+struct ProgramWords {
+  // Starts each line the program says on a terminal ("hueplate: cannot start: ...").
+  std::string_view command;
+  // Starts a message shown in a box ("Hueplate could not start: ..."), and the names of the
+  // program's window classes where the system has them (Win32: "HueplateForm").
+  std::string_view name;
+  // What a screen reader is told when `text` has landed on the clipboard.
+  std::string (*copied)(std::string_view text) = nullptr;
+};
+
 struct WindowDesign {
+  ProgramWords words;
   std::string_view caption;
   int left = 0, top = 0, width = 0, height = 0;  // twips: the client area on the screen
   Color back_color = 0;

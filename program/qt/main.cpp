@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
   static char name[] = "hueplate";
   int toolkit_argc = 1;
   char* toolkit_argv[] = {argc > 0 ? argv[0] : name, nullptr};
-  const auto application = tk::qt::OpenApplication(toolkit_argc, toolkit_argv);
+  const auto application = tk::qt::OpenApplication(toolkit_argc, toolkit_argv, Form1Design().words);
 
   tk::qt::QtWindow window(Form1Design());
   Form1 form(window);

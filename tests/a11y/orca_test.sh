@@ -11,7 +11,7 @@ program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in orca speech-dispatcher espeak-ng openbox; do
   if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed (scripts/install-deps test installs it)"
+    echo "skipped: $tool is not installed (scripts/install_deps test installs it)"
     exit 77
   fi
 done
@@ -45,7 +45,7 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 openbox --sm-disable >/dev/null 2>&1 &
 window_manager=$!
-"$here/../suite/session-bus.sh" bash -c '
+"$here/../suite/session_bus.sh" bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   # Orca needs the accessibility bus up when it starts; it is, once the launcher answers.
   for _ in $(seq 300); do

@@ -15,7 +15,7 @@ export XDG_RUNTIME_DIR
 trap 'stop_xvfb; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 # Qt turns its AT-SPI bridge on when the session says a screen reader runs; here it is told so.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-"$here/../suite/session-bus.sh" bash -c '
+"$here/../suite/session_bus.sh" bash -c '
   source "$2/../processes.sh"
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   # Bounded, so that a call that makes it take gigabytes ends it instead of the machine (a

@@ -2,7 +2,7 @@
 // KDE's KWin, on X11 (the shell manages this test's X server) or on Wayland (the compositor runs
 // nested in a window of this test's X server, so that real input to the X server reaches it, and
 // its Xwayland takes the programs' X windows); or Weston, a Wayland compositor with no X server
-// beside it, which leaves the windows' frames to the programs. Started by desktop-session.sh.
+// beside it, which leaves the windows' frames to the programs. Started by desktop_session.sh.
 //
 // The steps meet the program through `Shown`, whichever way the session shows it: an X window
 // (on X11, or through Xwayland) or a Wayland window.
@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/e2e/x11_session.h"
+#include "tests/e2e/harness.h"
 
 namespace e2e {
 

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/e2e/x11_session.h"
+#include "tests/e2e/harness.h"
 
 namespace e2e {
 

@@ -5,8 +5,8 @@
 // After GoogleTest: Xlib's macros (None, ...) would break its headers.
 #include <X11/Xlib.h>
 
+#include "tests/e2e/harness.h"
 #include "tests/e2e/layout.h"
-#include "tests/e2e/x11_session.h"
 
 namespace e2e {
 namespace {

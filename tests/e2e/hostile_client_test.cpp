@@ -21,9 +21,9 @@
 
 #include "tests/e2e/clipboard_tools.h"
 #include "tests/e2e/extension_hiding_proxy.h"
+#include "tests/e2e/harness.h"
 #include "tests/e2e/layout.h"
 #include "tests/e2e/x11_internal.h"
-#include "tests/e2e/x11_session.h"
 
 namespace e2e {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "tests/e2e/x11_session.h"
+#include "tests/e2e/harness.h"
 #include "tests/expected_layout.h"
 #include "tests/expected_palettes.h"
 

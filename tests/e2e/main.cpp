@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/e2e/x11_session.h"
+#include "tests/e2e/harness.h"
 
 namespace {
 

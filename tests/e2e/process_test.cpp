@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "tests/e2e/clipboard_tools.h"
+#include "tests/e2e/harness.h"
 #include "tests/e2e/layout.h"
-#include "tests/e2e/x11_session.h"
 
 namespace e2e {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
+#include "tests/e2e/harness.h"
 #include "tests/e2e/layout.h"
-#include "tests/e2e/x11_session.h"
 
 namespace e2e {
 namespace {

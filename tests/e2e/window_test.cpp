@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/harness.h"
 #include "tests/e2e/layout.h"
 #include "tests/e2e/x11_internal.h"
-#include "tests/e2e/x11_session.h"
 
 namespace e2e {
 namespace {

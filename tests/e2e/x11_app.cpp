@@ -19,8 +19,8 @@
 #include <stdexcept>
 
 #include "tests/e2e/clipboard_tools.h"
+#include "tests/e2e/harness.h"
 #include "tests/e2e/x11_internal.h"
-#include "tests/e2e/x11_session.h"
 
 namespace e2e {
 

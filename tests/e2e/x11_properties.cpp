@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "tests/e2e/harness.h"
 #include "tests/e2e/x11_internal.h"
-#include "tests/e2e/x11_session.h"
 
 namespace e2e {
 

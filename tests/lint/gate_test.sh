@@ -29,7 +29,7 @@ grep -q 'modernize-use-nullptr' <<<"$output" || { echo "FAIL: fault not named: $
 misformatted=$work/toolkit/misformatted.cpp
 printf 'int  Misformatted( ) {return 1;}\n' >"$misformatted"
 cp "$source_dir/.clang-format" "$work/.clang-format"
-if output=$("$source_dir/scripts/format-check" "$misformatted" 2>&1); then
+if output=$("$source_dir/scripts/format_check" "$misformatted" 2>&1); then
   echo "FAIL: the format check passed a misformatted file:"
   echo "$output"
   exit 1

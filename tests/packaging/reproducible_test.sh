@@ -14,9 +14,8 @@ export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --fo
 rm -rf "$work"
 mkdir -p "$work/first" "$work/second"
 umask 0002
-"$source_dir/scripts/release-build" "$work/release" >/dev/null 2>&1
-cmake -S "$source_dir" -B "$work/windows" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64.cmake" \
-  -DCMAKE_BUILD_TYPE=MinSizeRel -DHUEPLATE_WERROR=ON >/dev/null
+"$source_dir/scripts/release_build" "$work/release" >/dev/null 2>&1
+cmake -S "$source_dir" --preset windows -B "$work/windows" >/dev/null
 cmake --build "$work/windows" -j "${JOBS:-$(nproc)}" --target hueplate >/dev/null
 cp "$release"/hueplate_*_amd64.deb "$exe" "$work/first/"
 cp "$work/release"/hueplate_*_amd64.deb "$work/windows/hueplate.exe" "$work/second/"

@@ -1,11 +1,11 @@
 # The suite's temporary folder, one per build folder under /tmp (short: a socket's path holds
 # 107 bytes at most): every test's TMPDIR, and where the tests' private D-Bus sessions
-# (session-bus.sh) put their sockets. suite.temporary_folder makes it empty before the first
+# (session_bus.sh) put their sockets. suite.temporary_folder makes it empty before the first
 # test; suite.leaves_nothing, after the last, ends what still runs and removes it.
 string(SHA1 SUITE_TMP "${CMAKE_BINARY_DIR}")
 string(SUBSTRING "${SUITE_TMP}" 0 12 SUITE_TMP)
 set(SUITE_TMP /tmp/hueplate-suite-${SUITE_TMP})
-set(SESSION_BUS ${CMAKE_CURRENT_LIST_DIR}/session-bus.sh)
+set(SESSION_BUS ${CMAKE_CURRENT_LIST_DIR}/session_bus.sh)
 set(SUITE_TMP_BEFORE ${CMAKE_BINARY_DIR}/tmp-before-the-run)
 add_test(NAME suite.temporary_folder COMMAND sh -c
   "rm -rf '${SUITE_TMP}' && mkdir -m 700 '${SUITE_TMP}' && find /tmp -mindepth 1 -maxdepth 1 -printf '%f\\n' >'${SUITE_TMP_BEFORE}'")

@@ -109,13 +109,5 @@ TEST(InterposeTest, TheRelayReachesTheProgramThroughTheAnnouncer) {
   EXPECT_EQ(told, (std::vector<int>{0, 0, 2}));
 }
 
-TEST(CopiedWordsTest, NameTheCodeThatLanded) {
-  EXPECT_EQ(CopiedWords("\x01"), "Copied colour code 1");
-  EXPECT_EQ(CopiedWords("\x08"), "Copied colour code 8");
-  for (const char* other : {"", "\x09", "c", "\x01\x02"}) {
-    EXPECT_EQ(CopiedWords(other), "Copied") << other;
-  }
-}
-
 }  // namespace
 }  // namespace tk

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "program/form1.h"
+
 namespace {
 
 TEST(CaptionFitTest, TakesTheLargestSizeThatFitsFromTheDesignedOneDown) {
@@ -32,8 +34,9 @@ TEST(CaptionFitTest, ACentredCaptionKeepsClearOfBothEndsALeftOneOfItsFarEnd) {
   EXPECT_EQ(tk::CaptionRoom(control, 0), 98);
 }
 
+// The program's window font, and the faces its design names as made to its widths.
 TEST(CaptionFitTest, TheDesignedFaceAndThoseWithItsWidthsNeedNoFitting) {
-  const tk::FontDesign design{"MS Sans Serif", 8.25F, 400};
+  const tk::FontDesign design = Form1Design().font;
   for (const char* face :
        {"MS Sans Serif", "ms sans serif", "Microsoft Sans Serif", "Liberation Sans", "ARIAL"}) {
     EXPECT_TRUE(tk::HasDesignedWidths(face, design)) << face;

@@ -159,4 +159,14 @@ TEST_F(CopyTest, WhatLandsIsTheCodeChosenWhenTheCopyWasAskedFor) {
   }
 }
 
+// What a screen reader is told when a copy lands, as the design gives the toolkit its words.
+TEST(CopiedWordsTest, NameTheCodeThatLanded) {
+  const auto copied = Form1Design().words.copied;
+  EXPECT_EQ(copied("\x01"), "Copied colour code 1");
+  EXPECT_EQ(copied("\x08"), "Copied colour code 8");
+  for (const char* other : {"", "\x09", "c", "\x01\x02"}) {
+    EXPECT_EQ(copied(other), "Copied") << other;
+  }
+}
+
 }  // namespace

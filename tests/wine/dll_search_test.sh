@@ -13,7 +13,7 @@ source "$here/../xvfb.sh"
 folder=$(mktemp -d /tmp/hueplate-downloads-XXXXXX)
 export HUEPLATE_TEST_SESSION=dll-$$-$(date +%s%N)
 cleanup() {
-  "$here/run-exe.sh" "$root" --end-session
+  "$here/run_exe.sh" "$root" --end-session
   stop_xvfb
   rm -rf "$folder" "$root"/session-"$HUEPLATE_TEST_SESSION"-*
 }
@@ -21,7 +21,7 @@ trap cleanup EXIT
 cp "$program" "$folder/hueplate.exe"
 cp "$planted" "$folder/uxtheme.dll"
 start_xvfb
-WINEDLLOVERRIDES="uxtheme=n,b" "$here/run-exe.sh" "$root" "$folder/hueplate.exe" &
+WINEDLLOVERRIDES="uxtheme=n,b" "$here/run_exe.sh" "$root" "$folder/hueplate.exe" &
 # The window shows once the program has loaded what it loads at start.
 for _ in $(seq 600); do
   if xdotool search --onlyvisible --name '^Hueplate$' >/dev/null 2>&1; then

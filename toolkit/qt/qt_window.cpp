@@ -44,9 +44,11 @@ QString FamilyFor(const FontDesign& design) {
     }
     return names;
   }();
-  const QStringList preferred{Latin1(design.face), QStringLiteral("Microsoft Sans Serif"),
-                              QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                              QStringLiteral("DejaVu Sans")};
+  QStringList preferred{Latin1(design.face)};
+  for (std::string_view face : design.same_widths) {
+    preferred.append(Latin1(face));
+  }
+  preferred.append(QStringLiteral("DejaVu Sans"));
   for (const QString& family : preferred) {
     if (installed.contains(family, Qt::CaseInsensitive)) {
       return family;
@@ -106,8 +108,9 @@ QtWindow::QtWindow(const WindowDesign& design)
   keep_design_size_.setInterval(0);
   QObject::connect(&keep_design_size_, &QTimer::timeout, this, &QtWindow::KeepDesignSize);
   notice_ = new Notice(form_.get());
-  clipboard_.SetLanded(
-      [this](std::string_view text) { notice_->Say(QString::fromStdString(CopiedWords(text))); });
+  clipboard_.SetLanded([this](std::string_view text) {
+    notice_->Say(QString::fromStdString(design_.words.copied(text)));
+  });
 }
 
 // The focus moves as the window goes: it must not be followed into controls already gone.

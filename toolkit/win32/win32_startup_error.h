@@ -1,5 +1,5 @@
-// What the window could not be built with, and the system's reason: start-up shows it and
-// ends.
+// What the window could not be built with, and the system's reason: start-up shows it (after
+// the program's name and "could not start: ") and ends.
 #pragma once
 
 #include <windows.h>
@@ -28,8 +28,7 @@ inline std::string WithSystemReason(const std::string& what) {
 // Throws a StartupError naming `what` and the system's reason when `ok` is false.
 inline void CheckCreated(bool ok, const char* what) {
   if (!ok) {
-    throw StartupError(
-        WithSystemReason(std::string("Hueplate could not start: ") + what + " failed"));
+    throw StartupError(WithSystemReason(std::string(what) + " failed"));
   }
 }
 

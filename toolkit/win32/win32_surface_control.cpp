@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "toolkit/event_relay.h"
 #include "toolkit/sunken_edge.h"
@@ -38,14 +39,20 @@ bool IsPress(UINT message) {
 
 }  // namespace
 
-void Win32SurfaceControl::Register(HINSTANCE instance) {
+std::wstring& Win32SurfaceControl::ClassName() {
+  static std::wstring name;
+  return name;
+}
+
+void Win32SurfaceControl::Register(HINSTANCE instance, std::wstring class_name) {
+  ClassName() = std::move(class_name);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = instance;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = kClassName;
+  wc.lpszClassName = ClassName().c_str();
   CheckRegistered(RegisterClassExW(&wc), "registering the drawing surfaces' window class");
 }
 
@@ -63,8 +70,8 @@ Win32SurfaceControl::Win32SurfaceControl(HWND parent, const ControlDesign& desig
     style |= WS_TABSTOP;
   }
   // Screen readers speak the window text.
-  hwnd_ = CreateWindowExW(0, kClassName, Widen(design.accessible_name).c_str(), style, 0, 0, 1, 1,
-                          parent, ControlMenuId(id), GetModuleHandleW(nullptr), this);
+  hwnd_ = CreateWindowExW(0, ClassName().c_str(), Widen(design.accessible_name).c_str(), style, 0,
+                          0, 1, 1, parent, ControlMenuId(id), GetModuleHandleW(nullptr), this);
   CheckCreated(hwnd_ != nullptr, "creating a drawing surface");
 }
 
@@ -98,7 +105,7 @@ void Win32SurfaceControl::SetScale(int dpi, HFONT font) {
   // would be some earlier call's.
   if (info.bmiHeader.biWidth < 1 || info.bmiHeader.biHeight > -1) {
     if (store_ == nullptr) {
-      throw StartupError("Hueplate could not start: at the screen's scale (" + std::to_string(dpi) +
+      throw StartupError("at the screen's scale (" + std::to_string(dpi) +
                          " dots per inch) a drawing surface has no pixels");
     }
     dpi_ = old_dpi;

@@ -23,9 +23,11 @@
 namespace tk::win32 {
 
 class Win32SurfaceControl final : public PixelPort, public BaseWindow<Win32SurfaceControl> {
+  static std::wstring& ClassName();
+
  public:
-  static constexpr const wchar_t* kClassName = L"HueplateSurface";
-  static void Register(HINSTANCE instance);
+  // The surfaces' window class, named `class_name`: registered once, before the first surface.
+  static void Register(HINSTANCE instance, std::wstring class_name);
 
   // `cues`: the window's rule for when focus cues show.
   Win32SurfaceControl(HWND parent, const ControlDesign& design, int id, EventRelay& relay,

@@ -25,7 +25,6 @@ namespace tk::win32 {
 
 namespace {
 
-constexpr const wchar_t* kFormClass = L"HueplateForm";
 constexpr DWORD kFormStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr int kIconResource = 1;
@@ -112,7 +111,14 @@ void KeepOnMonitor(RECT& frame) {
 
 }  // namespace
 
-Win32Window::Win32Window(const WindowDesign& design) : design_(design) { Build(); }
+// What stops the build is said in the program's name: "NAME could not start: ...".
+Win32Window::Win32Window(const WindowDesign& design) : design_(design) {
+  try {
+    Build();
+  } catch (const StartupError& error) {
+    throw StartupError(std::string(design_.words.name) + " could not start: " + error.what());
+  }
+}
 
 Win32Window::~Win32Window() {
   if (hwnd_ != nullptr && IsWindow(hwnd_) != 0) {
@@ -169,23 +175,24 @@ void Win32Window::BuildForm() {
       LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON, 32, 32, 0));
   wc.hIconSm = static_cast<HICON>(
       LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON, 16, 16, 0));
-  wc.lpszClassName = kFormClass;
+  const std::wstring form_class = Widen(design_.words.name) + L"Form";
+  wc.lpszClassName = form_class.c_str();
   CheckRegistered(RegisterClassExW(&wc), "registering the window class");
-  Win32SurfaceControl::Register(instance);
+  Win32SurfaceControl::Register(instance, Widen(design_.words.name) + L"Surface");
 
   // Made at its size from the start: under Wine a window manager may still be acting on the
   // size a window was made with when the resize that follows reaches it, and keep that one.
   dpi_ = static_cast<int>(GetDpiForSystem());
   const RECT frame = DesignedFrame(dpi_, nullptr);
-  hwnd_ = CreateWindowExW(0, kFormClass, Widen(design_.caption).c_str(), kFormStyle, frame.left,
-                          frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                          nullptr, instance, this);
+  hwnd_ = CreateWindowExW(0, form_class.c_str(), Widen(design_.caption).c_str(), kFormStyle,
+                          frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                          nullptr, nullptr, instance, this);
   CheckCreated(hwnd_ != nullptr, "creating the window");
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(wc.hIcon));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(wc.hIconSm));
   clipboard_port_.SetOwner(hwnd_, [this](MSG& msg) { HandleQueued(msg); });
   clipboard_.SetLanded([this](std::string_view text) {
-    notice_ = Widen(CopiedWords(text));
+    notice_ = Widen(design_.words.copied(text));
     NotifyWinEvent(EVENT_SYSTEM_ALERT, hwnd_, kNoticeObject, CHILDID_SELF);
   });
 }
@@ -347,7 +354,8 @@ int Win32Window::ServeMessages() {
       HandleQueued(msg);
       clipboard_port_.Release();  // a clear that no text followed
     } else if (++failures == kFailuresInARow || IsWindow(hwnd_) == 0) {
-      throw std::runtime_error(WithSystemReason("Hueplate stopped: its message queue failed"));
+      throw std::runtime_error(
+          WithSystemReason(std::string(design_.words.name) + " stopped: its message queue failed"));
     }
   }
 }

@@ -125,7 +125,7 @@ std::atomic<bool> starting = false;
 void SayWhyTheStartEnded() {
   const std::lock_guard last_word(Speaking());
   if (starting) {
-    std::fprintf(stderr, "hueplate: cannot start: %s\n",
+    std::fprintf(stderr, "%s: cannot start: %s\n", Speaker().c_str(),
                  ReasonOf(QStringLiteral("the toolkit ended the program")).c_str());
   }
 }
@@ -160,7 +160,7 @@ void EndOnCompositorFailure(QtMsgType type, const QMessageLogContext& context,
                             const QString& text) {
   const std::lock_guard one_at_a_time(Speaking());
   if (CompositorConnectionFailed(text)) {
-    std::fprintf(stderr, "hueplate: %s\n", CompositorFailure(text).c_str());
+    std::fprintf(stderr, "%s: %s\n", Speaker().c_str(), CompositorFailure(text).c_str());
     std::fflush(stderr);
     _exit(1);
   }

@@ -13,6 +13,11 @@ std::recursive_mutex& Speaking() {
   return speaking;
 }
 
+std::string& Speaker() {
+  static std::string command;
+  return command;
+}
+
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);
@@ -38,10 +43,10 @@ void CannotOpenDisplay() {
     settings = "DISPLAY is not set";
   }
   std::fprintf(stderr,
-               "hueplate: cannot open a display (%s); run it in a desktop session, or set "
+               "%s: cannot open a display (%s); run it in a desktop session, or set "
                "DISPLAY to a running X server or WAYLAND_DISPLAY to a running Wayland "
                "compositor%s\n",
-               settings.c_str(),
+               Speaker().c_str(), settings.c_str(),
                Variable("QT_QPA_PLATFORM").empty() ? "" : " (or unset QT_QPA_PLATFORM)");
   std::fflush(stderr);
   _exit(1);
@@ -49,7 +54,7 @@ void CannotOpenDisplay() {
 
 void CannotStart(const std::string& reason) {
   const std::lock_guard last_word(Speaking());
-  std::fprintf(stderr, "hueplate: cannot start: %s\n", reason.c_str());
+  std::fprintf(stderr, "%s: cannot start: %s\n", Speaker().c_str(), reason.c_str());
   std::fflush(stderr);
   _exit(1);
 }

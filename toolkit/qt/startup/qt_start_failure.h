@@ -12,17 +12,21 @@ namespace tk::qt {
 // the program's last line keeps the others quiet until the program has ended.
 std::recursive_mutex& Speaking();
 
+// The command's name, which starts every line said here ("COMMAND: cannot start: ..."): the
+// program's, set as the application opens, before anything is said.
+std::string& Speaker();
+
 // The environment's value of `name`; empty when it is not set.
 std::string Variable(const char* name);
 
 // What names the display server, for a line about it: "DISPLAY=:1", "DISPLAY is not set".
 std::string Named(const char* name);
 
-// Prints "hueplate: cannot open a display (...)" with the variables that chose the display and
+// Prints "COMMAND: cannot open a display (...)" with the variables that chose the display and
 // what to set, and ends the program with status 1.
 [[noreturn]] void CannotOpenDisplay();
 
-// Prints "hueplate: cannot start: REASON" and ends the program with status 1; only for what
+// Prints "COMMAND: cannot start: REASON" and ends the program with status 1; only for what
 // stops the window before it first shows.
 [[noreturn]] void CannotStart(const std::string& reason);
 

@@ -83,15 +83,15 @@ void AvoidSilentBuses(const BusVerdict& verdict) {
     const std::string where = address.empty() ? "DBUS_SESSION_BUS_ADDRESS is not set"
                                               : "DBUS_SESSION_BUS_ADDRESS=" + address;
     std::fprintf(stderr,
-                 "hueplate: the session bus does not answer (%s); starting without screen "
+                 "%s: the session bus does not answer (%s); starting without screen "
                  "reader support\n",
-                 where.c_str());
+                 Speaker().c_str(), where.c_str());
     setenv("DBUS_SESSION_BUS_ADDRESS", kRefused, 1);
   } else {
     std::fprintf(stderr,
-                 "hueplate: the accessibility bus does not answer (%s); starting without "
+                 "%s: the accessibility bus does not answer (%s); starting without "
                  "screen reader support\n",
-                 verdict.address.c_str());
+                 Speaker().c_str(), verdict.address.c_str());
   }
   // Named here, the accessibility bus is the only one the bridge asks for.
   setenv("AT_SPI_BUS_ADDRESS", kRefused, 1);
@@ -112,7 +112,8 @@ void OpenClosedStandardFiles() {
   }
 }
 
-std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
+std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv, const ProgramWords& words) {
+  Speaker() = words.command;
   OpenClosedStandardFiles();
   // Output goes to a terminal or a log that may be gone; a write there must not end us.
   std::signal(SIGPIPE, SIG_IGN);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# desktop-session.sh DESKTOP [DIR]: runs a desktop's shell on this X server ($DISPLAY) as its
+# desktop_session.sh DESKTOP [DIR]: runs a desktop's shell on this X server ($DISPLAY) as its
 # login session would, with a session bus and a system bus of its own, their sockets in DIR.
 #   gnome-x11, kde-x11          the shell is this X server's window manager;
 #   gnome-wayland, kde-wayland  the shell is a Wayland compositor whose output is a window on

@@ -1,11 +1,11 @@
 #!/bin/sh
 # Starts a Windows program under Wine for the end-to-end tests:
-#   run-exe.sh ROOT PROGRAM.exe [ARGUMENTS...]
+#   run_exe.sh ROOT PROGRAM.exe [ARGUMENTS...]
 # Each test process (HUEPLATE_TEST_SESSION, unique, set by the tests) gets its own Wine prefix,
 # copied from the prepared ROOT/template, so tests share neither a Wine server nor a clipboard, nor a
 # Wine desktop still bound to an X server that an earlier test has shut down.
 # With HUEPLATE_WINE_DPI set (120, 144, ...) the prefix's screen has that many dots per inch.
-#   run-exe.sh ROOT --end-session
+#   run_exe.sh ROOT --end-session
 # ends the Wine servers of this test process's prefixes, and every Windows process they hold:
 # a server must not outlive its test (a prefix folder removed later may have its number, by
 # which Wine finds a prefix's server, taken by a new one).

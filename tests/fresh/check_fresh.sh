@@ -3,7 +3,7 @@
 # codename: bookworm, trixie), from a clone of the repository, as a newcomer's machine runs it.
 # Needs root; takes a while (it installs everything the tests need, Wine among it).
 #
-#   check-fresh.sh SOURCE_REPOSITORY CACHE_FOLDER RELEASE
+#   check_fresh.sh SOURCE_REPOSITORY CACHE_FOLDER RELEASE
 set -euo pipefail
 source "$(dirname "$0")/root.sh"
 need_root

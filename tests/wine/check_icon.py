@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The Windows icon holds every size Explorer's views ask for, and the designs as drawn.
 
-    check-icon.py hueplate.ico [OUT_FOLDER]
+    check_icon.py hueplate.ico [OUT_FOLDER]
 
 Lists each image (size, bits per pixel, BMP or PNG); with OUT_FOLDER, writes the PNG there
 for a person to look at. Fails unless the icon holds exactly: 16 and 32 at 4 bits (the designs),

@@ -1,5 +1,5 @@
-// The rules every backend follows: what a click is, the order of a redraw, which control
-// has the focus first and which controls are announced as choices.
+// The toolkit's portable rules, which every backend follows: what a click is, the order of a
+// redraw, which control has the focus first and which controls are announced as choices.
 #include "toolkit/click_tracker.h"
 #include "toolkit/control_lookup.h"
 #include "toolkit/draw_window.h"

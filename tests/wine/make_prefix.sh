@@ -1,6 +1,6 @@
 #!/bin/sh
 # Prepares the Wine prefix that the end-to-end tests copy for each of their X displays:
-#   make-prefix.sh ROOT
+#   make_prefix.sh ROOT
 # Made once and kept; the copies of an earlier run are removed.
 set -e
 # Without the suite's temporary folder: Wine 10 (Debian 13) aborts as it starts, before any
@@ -18,7 +18,7 @@ if [ -f "$made" ]; then
 fi
 rm -rf "$root/template"
 rm -rf "$root/template.new"
-# Wine's loader without address randomization, as run-exe.sh starts it (see there).
+# Wine's loader without address randomization, as run_exe.sh starts it (see there).
 fixed_layout="setarch $(uname -m) -R"
 # No Mono or Gecko: the program needs neither, and their installers would ask.
 WINEPREFIX="$root/template.new" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \

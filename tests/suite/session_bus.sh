@@ -3,7 +3,7 @@
 # in the temporary folder ($TMPDIR: in the tests, the suite's own, which the suite removes)
 # rather than where the system's session configuration puts it (/tmp, where a bus killed with
 # its session leaves its socket for good):
-#   session-bus.sh COMMAND [ARGUMENTS...]
+#   session_bus.sh COMMAND [ARGUMENTS...]
 # dbus-run-session starts the bus through this script too ("--nofork ..."), which then adds
 # the address.
 if [ "${1:-}" = --nofork ]; then

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The Windows program is one self-contained file: it needs no DLL but Windows' own, and it
-# carries its icon (the seven images check-icon.py names), its manifest and its version.
-#   check-exe.sh hueplate.exe
+# carries its icon (the seven images check_icon.py names), its manifest and its version.
+#   check_exe.sh hueplate.exe
 set -e
 exe=$1
 fail() { echo "FAIL: $*"; exit 1; }

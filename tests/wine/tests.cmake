@@ -1,0 +1,59 @@
+# The same suite on the Windows build under Wine, when it has been built (make test does).
+set(HUEPLATE_WINDOWS_EXE "" CACHE FILEPATH "The Windows build's hueplate.exe, to test under Wine")
+if(HUEPLATE_WINDOWS_EXE)
+  set(WINE_ROOT ${CMAKE_BINARY_DIR}/wine)
+  get_filename_component(WINDOWS_BUILD ${HUEPLATE_WINDOWS_EXE} DIRECTORY)
+  set(HUEPLATE_WINDOWS_HOLD_CLIPBOARD ${WINDOWS_BUILD}/hold_clipboard.exe)
+  set(PASTE_BOX "${CMAKE_CURRENT_SOURCE_DIR}/wine/run_exe.sh ${WINE_ROOT} ${WINDOWS_BUILD}/paste_box.exe")
+  set(WINE_END "--hueplate-wine-end=${CMAKE_CURRENT_SOURCE_DIR}/wine/run_exe.sh ${WINE_ROOT} --end-session")
+  add_test(NAME windows.self_contained_exe
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/check_exe.sh ${HUEPLATE_WINDOWS_EXE})
+  add_test(NAME windows.icon_sizes
+    COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/wine/check_icon.py ${WINDOWS_BUILD}/program/win32/hueplate.ico)
+  add_test(NAME wine.prefix COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/make_prefix.sh ${WINE_ROOT})
+  set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
+  # The tests' own copies of the prefix go when they are done.
+  # (A Wine server may still be writing its last registry save there: what stays is removed
+  # by the next run's preparation.)
+  add_test(NAME wine.cleanup COMMAND sh -c "rm -rf '${WINE_ROOT}'/session-* 2>/dev/null; exit 0")
+  set_tests_properties(wine.cleanup PROPERTIES FIXTURES_CLEANUP wine_prefix)
+  gtest_discover_tests(e2e_tests TEST_PREFIX "wine." DISCOVERY_MODE PRE_TEST
+    EXTRA_ARGS "--hueplate-command=${CMAKE_CURRENT_SOURCE_DIR}/wine/run_exe.sh ${WINE_ROOT} ${HUEPLATE_WINDOWS_EXE}"
+               "--hueplate-platform=wine" "${WINE_END}"
+               "--hueplate-hold-clipboard=${CMAKE_CURRENT_SOURCE_DIR}/wine/run_exe.sh ${WINE_ROOT} ${HUEPLATE_WINDOWS_HOLD_CLIPBOARD}"
+               "--hueplate-reference=${HUEPLATE_E2E_COMMAND}"
+               "--hueplate-paste-box=${PASTE_BOX}"
+               "--hueplate-msaa-client=${CMAKE_CURRENT_SOURCE_DIR}/wine/run_exe.sh ${WINE_ROOT} ${WINDOWS_BUILD}/msaa_client.exe"
+               "--hueplate-startup-fault=${CMAKE_CURRENT_SOURCE_DIR}/wine/run_exe.sh ${WINE_ROOT} ${WINDOWS_BUILD}/hueplate_startup_fault.exe"
+               "--hueplate-post-message=${CMAKE_CURRENT_SOURCE_DIR}/wine/run_exe.sh ${WINE_ROOT} ${WINDOWS_BUILD}/post_message.exe"
+    PROPERTIES FIXTURES_REQUIRED wine_prefix ${SUITE_ENVIRONMENT}
+    DISCOVERY_TIMEOUT 30)
+  foreach(wm IN LISTS WINDOW_MANAGERS)
+    gtest_discover_tests(e2e_wm_tests TEST_PREFIX "wine.${wm}." DISCOVERY_MODE PRE_TEST
+      EXTRA_ARGS "--hueplate-command=${CMAKE_CURRENT_SOURCE_DIR}/wine/run_exe.sh ${WINE_ROOT} ${HUEPLATE_WINDOWS_EXE}"
+                 "--hueplate-platform=wine" "${WINE_END}"
+                 "--hueplate-window-manager=${WINDOW_MANAGER_${wm}}"
+      PROPERTIES FIXTURES_REQUIRED wine_prefix ${SUITE_ENVIRONMENT}
+      DISCOVERY_TIMEOUT 30)
+  endforeach()
+  # The Windows build's desktop sessions: the program is an X client of each, through Xwayland
+  # on a Wayland one (so not Weston's, which has no X server).
+  set(WINE_DESKTOPS gnome-x11 kde-x11 gnome-wayland kde-wayland)
+  add_desktop_tests(wine.desktop SESSIONS ${WINE_DESKTOPS} ARGS
+    "--hueplate-command=${CMAKE_CURRENT_SOURCE_DIR}/wine/run_exe.sh ${WINE_ROOT} ${HUEPLATE_WINDOWS_EXE}"
+    "--hueplate-platform=wine" "${WINE_END}")
+  foreach(desktop IN LISTS WINE_DESKTOPS)
+    set_tests_properties(wine.desktop.${desktop} PROPERTIES FIXTURES_REQUIRED "wine_prefix;desktop_installed")
+  endforeach()
+  # A stranger's uxtheme.dll beside the exe is never loaded.
+  add_test(NAME wine.dll_search
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/dll_search_test.sh ${WINE_ROOT} ${HUEPLATE_WINDOWS_EXE}
+            ${WINDOWS_BUILD}/planted/uxtheme.dll)
+  set_tests_properties(wine.dll_search PROPERTIES FIXTURES_REQUIRED wine_prefix)
+  # The Linux build's copies pasted into a Windows text box, through Wine's clipboard bridge.
+  gtest_discover_tests(e2e_paste_tests TEST_PREFIX "paste." DISCOVERY_MODE PRE_TEST
+    EXTRA_ARGS "--hueplate-command=${HUEPLATE_E2E_COMMAND}" "--hueplate-paste-box=${PASTE_BOX}"
+               "${WINE_END}"
+    PROPERTIES FIXTURES_REQUIRED wine_prefix ${SUITE_ENVIRONMENT}
+    DISCOVERY_TIMEOUT 30)
+endif()
