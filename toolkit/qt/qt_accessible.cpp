@@ -149,7 +149,7 @@ QAccessibleInterface* SurfaceInterface(const QString& class_name, QObject* objec
 
 void InstallSurfaceAccessibility() { QAccessible::installFactory(SurfaceInterface); }
 
-Notice::Notice(QWidget* window) : QObject(window), window_(window) {}
+Notice::Notice(QObject* window) : QObject(window) {}
 
 // Shown anew for each thing it says: a screen reader speaks a notification as it shows.
 void Notice::Say(const QString& words) {

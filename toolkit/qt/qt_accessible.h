@@ -7,8 +7,6 @@
 #include <QObject>
 #include <QString>
 
-class QWidget;
-
 namespace tk::qt {
 
 class QtSurfaceControl;
@@ -25,13 +23,11 @@ void AnnounceDescriptionChange(QtSurfaceControl* surface);
 // shows on the screen.
 class Notice final : public QObject {
  public:
-  explicit Notice(QWidget* window);
+  explicit Notice(QObject* window);
   void Say(const QString& words);
   const QString& Words() const { return words_; }
-  QWidget* Window() const { return window_; }
 
  private:
-  QWidget* window_;
   QString words_;
 };
 

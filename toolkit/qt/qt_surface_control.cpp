@@ -103,11 +103,6 @@ void QtSurfaceControl::Fill(PixelRect rect, Color color) {
   ForEachPixel(rect, [value](QRgb /*pixel*/) { return value; });
 }
 
-// Every channel becomes 255 minus its value.
-void QtSurfaceControl::Invert(PixelRect rect) {
-  ForEachPixel(rect, [](QRgb pixel) { return pixel ^ 0x00FFFFFFU; });
-}
-
 PixelSize QtSurfaceControl::MeasureText(std::string_view text) const {
   const QFontMetrics metrics(font());
   return {metrics.horizontalAdvance(Latin1(text)), metrics.height()};

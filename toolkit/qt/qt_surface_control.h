@@ -31,7 +31,6 @@ class QtSurfaceControl final : public QWidget, public PixelPort {
   PixelSize OuterSize() const override;
   PixelSize InnerSize() const override;
   void Fill(PixelRect rect, Color color) override;
-  void Invert(PixelRect rect) override;
   double DeviceScale() const override { return ratio_; }
   void InvertDevice(PixelRect device) override;
   PixelSize MeasureText(std::string_view text) const override;

@@ -130,9 +130,10 @@ void Win32SurfaceControl::SetScale(int dpi, HFONT font) {
   old_bitmap_ = SelectObject(store_dc_, store_);
   old_font_ = SelectObject(store_dc_, font);
   SetBkMode(store_dc_, TRANSPARENT);
-  SetWindowPos(hwnd_, nullptr, DeviceOfTwipsNearest(design_.left, ScaleOf(dpi)),
-               DeviceOfTwipsNearest(design_.top, ScaleOf(dpi)), Device(OuterSize().width),
-               Device(OuterSize().height), SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd_, nullptr, DeviceOfTwipsNearest(design_.left, ScaleOfDotsPerInch(dpi)),
+               DeviceOfTwipsNearest(design_.top, ScaleOfDotsPerInch(dpi)),
+               Device(OuterSize().width), Device(OuterSize().height),
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Sizes in logical pixels (96 to the inch) come from the design; the border is two of them.
@@ -184,8 +185,6 @@ void Win32SurfaceControl::Fill(PixelRect rect, Color color) {
   FillRect(store_dc_, &device, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
   Show(device);
 }
-
-void Win32SurfaceControl::Invert(PixelRect rect) { InvertDevice(ToDevicePixels(rect)); }
 
 void Win32SurfaceControl::InvertDevice(PixelRect device) {
   PatBlt(store_dc_, device.left, device.top, device.right - device.left, device.bottom - device.top,

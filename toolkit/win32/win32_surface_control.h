@@ -53,8 +53,7 @@ class Win32SurfaceControl final : public PixelPort, public BaseWindow<Win32Surfa
   PixelSize OuterSize() const override;
   PixelSize InnerSize() const override;
   void Fill(PixelRect rect, Color color) override;
-  void Invert(PixelRect rect) override;
-  double DeviceScale() const override { return ScaleOf(dpi_); }
+  double DeviceScale() const override { return ScaleOfDotsPerInch(dpi_); }
   void InvertDevice(PixelRect device) override;
   PixelSize MeasureText(std::string_view text) const override;
   void DrawText(int x, int y, std::string_view text, Color color) override;

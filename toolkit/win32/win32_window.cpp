@@ -71,7 +71,7 @@ HFONT FittedFont(HFONT font, const FontDesign& design, const ControlDesign& c, i
   LOGFONTW shape{};
   GetObjectW(font, sizeof shape, &shape);
   const std::wstring text = Widen(c.caption);
-  const int room = DeviceOfLogicalNearest(CaptionRoom(c, before_caption), ScaleOf(dpi));
+  const int room = DeviceOfLogicalNearest(CaptionRoom(c, before_caption), ScaleOfDotsPerInch(dpi));
   const int size = FittingSize(std::abs(shape.lfHeight), room, [&](int height) {
     shape.lfHeight = -height;
     HFONT sized = CreateFontIndirectW(&shape);
@@ -250,7 +250,9 @@ void Win32Window::ApplyScale(int dpi) {
     // A radio button's caption comes after its indicator and a little space.
     const int before_caption =
         c.kind == ControlKind::RadioButton
-            ? LogicalOfDeviceNearest(GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi), ScaleOf(dpi)) + 4
+            ? LogicalOfDeviceNearest(GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi),
+                                     ScaleOfDotsPerInch(dpi)) +
+                  4
             : 0;
     if (HFONT fitted = FittedFont(font, c.font ? *c.font : design_.font, c, before_caption, dpi)) {
       font = fitted;
@@ -259,7 +261,7 @@ void Win32Window::ApplyScale(int dpi) {
     if (control->surface) {
       control->surface->SetScale(dpi, font);
     } else {
-      const double scale = ScaleOf(dpi);
+      const double scale = ScaleOfDotsPerInch(dpi);
       SetWindowPos(control->hwnd, nullptr, DeviceOfTwipsNearest(c.left, scale),
                    DeviceOfTwipsNearest(c.top, scale), DeviceOfTwipsNearest(c.width, scale),
                    DeviceOfTwipsNearest(c.height, scale), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -269,7 +271,7 @@ void Win32Window::ApplyScale(int dpi) {
 }
 
 RECT Win32Window::DesignedFrame(int dpi, const POINT* client_origin) const {
-  const double scale = ScaleOf(dpi);
+  const double scale = ScaleOfDotsPerInch(dpi);
   RECT frame{DeviceOfTwipsNearest(design_.left, scale), DeviceOfTwipsNearest(design_.top, scale),
              DeviceOfTwipsNearest(design_.left + design_.width, scale),
              DeviceOfTwipsNearest(design_.top + design_.height, scale)};
@@ -395,8 +397,8 @@ void Win32Window::OnCommand(WPARAM wparam) {
 
 void Win32Window::OnMouseMove(WPARAM wparam, LPARAM lparam) {
   relay_.sink->MouseMove(kWindowId, ButtonsHeld(wparam), ShiftMask(),
-                         TwipsOfDeviceDown(GET_X_LPARAM(lparam), ScaleOf(dpi_)),
-                         TwipsOfDeviceDown(GET_Y_LPARAM(lparam), ScaleOf(dpi_)));
+                         TwipsOfDeviceDown(GET_X_LPARAM(lparam), ScaleOfDotsPerInch(dpi_)),
+                         TwipsOfDeviceDown(GET_Y_LPARAM(lparam), ScaleOfDotsPerInch(dpi_)));
 }
 
 // Activation gives the window itself the focus; WM_SETFOCUS hands it on.
