@@ -147,7 +147,7 @@ QAccessibleInterface* SurfaceInterface(const QString& class_name, QObject* objec
 
 }  // namespace
 
-void InstallSurfaceAccessibility() { QAccessible::installFactory(SurfaceInterface); }
+void InstallAccessibility() { QAccessible::installFactory(SurfaceInterface); }
 
 Notice::Notice(QObject* window) : QObject(window) {}
 

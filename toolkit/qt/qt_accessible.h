@@ -11,8 +11,9 @@ namespace tk::qt {
 
 class QtSurfaceControl;
 
-// Makes Qt describe every drawing surface by its design's role. Once per program.
-void InstallSurfaceAccessibility();
+// Makes Qt describe the window's own widgets: every drawing surface by its design's role, the
+// radio buttons, the notice and the window itself. Once per program.
+void InstallAccessibility();
 
 // Tells assistive technology that a surface's checked state, or its description, changed.
 void AnnounceCheckedChange(QtSurfaceControl* surface);

@@ -132,7 +132,7 @@ void QtSurfaceControl::paintEvent(QPaintEvent* /*event*/) {
   }
 }
 
-void QtSurfaceControl::SetFocusRing(std::optional<QRect> ring) {
+void QtSurfaceControl::ShowFocusRing(std::optional<QRect> ring) {
   if (ring != ring_) {
     ring_ = ring;
     update();
@@ -172,13 +172,13 @@ void QtSurfaceControl::mousePressEvent(QMouseEvent* event) {
   const QPointF exact = Exact(event);
   clicks_.Press(ButtonOf(event->button()), Inside(exact));
   const QPointF at = exact - QPointF(BorderWidth(), BorderWidth());
-  relay_.sink->MouseDown(id_, ButtonOf(event->button()), ShiftOf(event->modifiers()),
+  relay_.sink->MouseDown(id_, ButtonOf(event->button()), ShiftMask(event->modifiers()),
                          TwipsOfLogicalDown(at.x()), TwipsOfLogicalDown(at.y()));
 }
 
 void QtSurfaceControl::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = Exact(event) - QPointF(BorderWidth(), BorderWidth());
-  relay_.sink->MouseMove(id_, ButtonsOf(event->buttons()), ShiftOf(event->modifiers()),
+  relay_.sink->MouseMove(id_, ButtonsHeld(event->buttons()), ShiftMask(event->modifiers()),
                          TwipsOfLogicalDown(at.x()), TwipsOfLogicalDown(at.y()));
 }
 
@@ -186,7 +186,7 @@ void QtSurfaceControl::mouseReleaseEvent(QMouseEvent* event) {
   const QPointF exact = Exact(event);
   const bool click = clicks_.Release(ButtonOf(event->button()), Inside(exact));
   const QPointF at = exact - QPointF(BorderWidth(), BorderWidth());
-  relay_.sink->MouseUp(id_, ButtonOf(event->button()), ShiftOf(event->modifiers()),
+  relay_.sink->MouseUp(id_, ButtonOf(event->button()), ShiftMask(event->modifiers()),
                        TwipsOfLogicalDown(at.x()), TwipsOfLogicalDown(at.y()));
   if (click) {
     relay_.sink->Click(id_);

@@ -50,7 +50,7 @@ class QtSurfaceControl final : public QWidget, public PixelPort {
   bool Inside(QPointF exact) const;
 
   // The focus cue drawn over the surface, in its logical pixels; none: no cue.
-  void SetFocusRing(std::optional<QRect> ring);
+  void ShowFocusRing(std::optional<QRect> ring);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -96,13 +96,17 @@ QRect ToQRect(PixelRect rect) {
   return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
+// Radio buttons and labels keep pointer events to themselves: the window's MouseMove is for
+// the pointer over the window's own background only.
+void KeepMouseEvents(QWidget* widget) { widget->setAttribute(Qt::WA_NoMousePropagation); }
+
 }  // namespace
 
 QtWindow::QtWindow(const WindowDesign& design)
     : design_(design),
       form_(std::make_unique<FormWidget>(relay_)),
       style_(QStyleFactory::create(QStringLiteral("Fusion"))) {
-  InstallSurfaceAccessibility();  // Qt keeps one of each factory
+  InstallAccessibility();  // Qt keeps one of each factory
   GuardAccessibleInterfaces();
   Build(design);
   keep_design_size_.setSingleShot(true);
@@ -410,13 +414,13 @@ void QtWindow::ShowFocusCue() {
       }
     }
     if (controls_[id]->surface != nullptr) {
-      controls_[id]->surface->SetFocusRing(on_surface);
+      controls_[id]->surface->ShowFocusRing(on_surface);
     }
     if (controls_[id]->radio_button != nullptr) {  // draws its own
-      controls_[id]->radio_button->ShowFocusCue(static_cast<int>(id) == focused);
+      controls_[id]->radio_button->ShowFocusRing(static_cast<int>(id) == focused);
     }
   }
-  form_->SetFocusRing(on_window);
+  form_->ShowFocusRing(on_window);
 }
 
 // Keys that click a control (toolkit/keys.h): Alt with an access key, Space or Enter on a

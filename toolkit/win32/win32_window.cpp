@@ -460,7 +460,7 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       OnCommand(wparam);
       return 0;
     case WM_PAINT:
-      PaintFocusRing();
+      OnPaint();
       return 0;
     case WM_GETOBJECT: {
       const LRESULT answer = AnswerNoticeGetObject(hwnd_, notice_, wparam, lparam);

@@ -47,13 +47,14 @@ class Win32Window final : public Window, public BaseWindow<Win32Window> {
   void HandleQueued(MSG& msg);
   void FollowFocusCues(const MSG& msg);
   void ShowFocusCue();
-  void PaintFocusRing();
+  void OnPaint();
   bool ClickByKey(const MSG& msg);
   bool PreviewKey(MSG& msg);
   void FocusFirstControl();
   void RememberFocus();
   void RestoreFocus();
   int ControlOf(HWND hwnd) const;
+  int FocusedControl() const { return ControlOf(GetFocus()); }
   std::string Describe(int control) const;  // its accessible description (toolkit/colour_words.h)
   LRESULT CaptionColours(HDC dc, HWND control);
   void OnCommand(WPARAM wparam);

@@ -44,18 +44,18 @@ void Win32Window::ShowFocusCue() {
     SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(shown ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS),
                  0);
   }
-  const int focused = ControlOf(GetFocus());
+  const int focused = FocusedControl();
   if (focused >= 0 && controls_.at(static_cast<std::size_t>(focused))->surface) {
-    controls_.at(static_cast<std::size_t>(focused))->surface->RedrawFocusCue();
+    controls_.at(static_cast<std::size_t>(focused))->surface->ShowFocusRing();
   }
 }
 
 // The window's own pixels are its background, filled before this; on it, the focus cue of a
 // focused surface whose cue is drawn round it.
-void Win32Window::PaintFocusRing() {
+void Win32Window::OnPaint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd_, &ps);
-  const int focused = ControlOf(GetFocus());
+  const int focused = FocusedControl();
   if (focused >= 0) {
     const Win32SurfaceControl* surface =
         controls_.at(static_cast<std::size_t>(focused))->surface.get();
