@@ -30,10 +30,7 @@ class ClickProbe final : public tk::EventSink {
 
 class QtWindowTest : public ::testing::Test {
  protected:
-  QtWindowTest() {
-    hueplate_test::Start(window, probe);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(hueplate_test::FormOf()));
-  }
+  QtWindowTest() { EXPECT_TRUE(QTest::qWaitForWindowExposed(hueplate_test::FormOf())); }
   template <typename T = QWidget>
   T* Find(const char* name) const {
     T* widget = hueplate_test::FormOf()->findChild<T*>(QString::fromLatin1(name));
@@ -44,6 +41,7 @@ class QtWindowTest : public ::testing::Test {
 
   QtWindow window{Form1Design()};
   ClickProbe probe;
+  hueplate_test::Started started{window, probe};
 };
 
 TEST_F(QtWindowTest, WindowHasItsCaptionPlaceAndFixedSize) {

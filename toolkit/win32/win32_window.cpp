@@ -9,9 +9,6 @@
 
 #include "toolkit/announcing_sink.h"
 #include "toolkit/caption_fit.h"
-#include "toolkit/colour_words.h"
-#include "toolkit/control_lookup.h"
-#include "toolkit/draw_window.h"
 #include "toolkit/event_relay.h"
 #include "toolkit/win32/win32_accessible.h"
 #include "toolkit/win32/win32_ids.h"
@@ -112,7 +109,12 @@ void KeepOnMonitor(RECT& frame) {
 
 }  // namespace
 
-Win32Window::Win32Window(const WindowDesign& design) : design_(design) { Build(); }
+Win32Window::Win32Window(const WindowDesign& design) : FormHost(design, *this) {
+  BuildForm();
+  Build();
+  ApplyScale(static_cast<int>(GetDpiForWindow(hwnd_)));
+  PlaceWindow(nullptr);
+}
 
 Win32Window::~Win32Window() {
   if (hwnd_ != nullptr && IsWindow(hwnd_) != 0) {
@@ -126,39 +128,24 @@ Win32Window::~Win32Window() {
   DeleteObject(background_);
 }
 
-void Win32Window::Build() {
-  BuildForm();
-  bool previous_was_radio = false;
-  for (std::size_t id = 0; id < design_.controls.size(); ++id) {
-    const ControlDesign& c = design_.controls[id];
-    // Every control starts a group of its own but for radio buttons following one another.
-    const bool radio = c.kind == ControlKind::RadioButton;
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-    if (!(radio && previous_was_radio)) {
-      style |= WS_GROUP;
-    }
-    std::unique_ptr<Control> control;
-    switch (c.kind) {
-      case ControlKind::Surface:
-        control = BuildSurface(c, static_cast<int>(id));
-        break;
-      case ControlKind::RadioButton:
-        control = BuildRadio(c, static_cast<int>(id), style);
-        break;
-      case ControlKind::Label:
-        control = BuildLabel(c, static_cast<int>(id), style);
-        break;
-    }
-    previous_was_radio = radio;
-    controls_.push_back(std::move(control));
+// Every control starts a group of its own but for radio buttons following one another.
+DWORD Win32Window::ChildStyle(int id) const {
+  const auto& controls = Design().controls;
+  const auto row = static_cast<std::size_t>(id);
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+  const auto radio = [&controls](std::size_t at) {
+    return controls[at].kind == ControlKind::RadioButton;
+  };
+  if (!(radio(row) && row > 0 && radio(row - 1))) {
+    style |= WS_GROUP;
   }
-  ApplyScale(static_cast<int>(GetDpiForWindow(hwnd_)));
-  PlaceWindow(nullptr);
+  return style;
 }
 
 void Win32Window::BuildForm() {
+  const WindowDesign& design = Design();
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  background_ = CreateSolidBrush(design_.back_color);
+  background_ = CreateSolidBrush(design.back_color);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = WindowProc;
@@ -177,56 +164,52 @@ void Win32Window::BuildForm() {
   // size a window was made with when the resize that follows reaches it, and keep that one.
   dpi_ = static_cast<int>(GetDpiForSystem());
   const RECT frame = DesignedFrame(dpi_, nullptr);
-  hwnd_ = CreateWindowExW(0, kFormClass, Widen(design_.caption).c_str(), kFormStyle, frame.left,
+  hwnd_ = CreateWindowExW(0, kFormClass, Widen(design.caption).c_str(), kFormStyle, frame.left,
                           frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
                           nullptr, instance, this);
   CheckCreated(hwnd_ != nullptr, "creating the window");
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(wc.hIcon));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(wc.hIconSm));
   clipboard_port_.SetOwner(hwnd_, [this](MSG& msg) { HandleQueued(msg); });
-  clipboard_.SetLanded([this](std::string_view text) {
-    notice_ = Widen(CopiedWords(text));
-    NotifyWinEvent(EVENT_SYSTEM_ALERT, hwnd_, kNoticeObject, CHILDID_SELF);
-  });
 }
 
-std::unique_ptr<Win32Window::Control> Win32Window::BuildSurface(const ControlDesign& c, int id) {
+PixelPort& Win32Window::MakeSurface(const ControlDesign& c, int id) {
   auto control = std::make_unique<Control>();
   control->design = &c;
-  control->surface = std::make_unique<Win32SurfaceControl>(hwnd_, c, id, relay_, cues_);
+  control->surface = std::make_unique<Win32SurfaceControl>(hwnd_, c, id, Relay(), Cues());
   control->hwnd = control->surface->Handle();
-  control->canvas = std::make_unique<Canvas>(*control->surface, c.draw_mode,
-                                             c.back_color.value_or(0), c.fore_color.value_or(0));
   control->surface->SetDescriber([this, id] { return Describe(id); });
-  return control;
+  PixelPort& pixels = *control->surface;
+  controls_.push_back(std::move(control));
+  return pixels;
 }
 
-std::unique_ptr<Win32Window::Control> Win32Window::BuildRadio(const ControlDesign& c, int id,
-                                                              DWORD style) {
+RadioButton& Win32Window::MakeRadio(const ControlDesign& c, int id) {
   auto control = std::make_unique<Control>();
   control->design = &c;
   // Only the selected button of the group is a tab stop; the buttons keep it so.
-  style |= BS_AUTORADIOBUTTON | (c.value ? WS_TABSTOP : 0);
+  const DWORD style = ChildStyle(id) | BS_AUTORADIOBUTTON | (c.value ? WS_TABSTOP : 0);
   control->hwnd = CreateWindowExW(0, L"BUTTON", Widen(c.caption).c_str(), style, 0, 0, 1, 1, hwnd_,
                                   ControlMenuId(id), GetModuleHandleW(nullptr), nullptr);
   CheckCreated(control->hwnd != nullptr, "creating a radio button");
   Unthemed(control->hwnd);
   SendMessageW(control->hwnd, BM_SETCHECK, c.value ? BST_CHECKED : BST_UNCHECKED, 0);
   control->radio = std::make_unique<Win32Radio>(control->hwnd);
-  return control;
+  RadioButton& radio = *control->radio;
+  controls_.push_back(std::move(control));
+  return radio;
 }
 
 // SS_NOTIFY: the label keeps the pointer to itself, so moving over it is no move over the
 // window's background.
-std::unique_ptr<Win32Window::Control> Win32Window::BuildLabel(const ControlDesign& c, int id,
-                                                              DWORD style) {
+void Win32Window::MakeLabel(const ControlDesign& c, int id) {
   auto control = std::make_unique<Control>();
   control->design = &c;
   control->hwnd =
-      CreateWindowExW(0, L"STATIC", Widen(c.caption).c_str(), style | SS_LEFT | SS_NOTIFY, 0, 0, 1,
-                      1, hwnd_, ControlMenuId(id), GetModuleHandleW(nullptr), nullptr);
+      CreateWindowExW(0, L"STATIC", Widen(c.caption).c_str(), ChildStyle(id) | SS_LEFT | SS_NOTIFY,
+                      0, 0, 1, 1, hwnd_, ControlMenuId(id), GetModuleHandleW(nullptr), nullptr);
   CheckCreated(control->hwnd != nullptr, "creating a label");
-  return control;
+  controls_.push_back(std::move(control));
 }
 
 // Fonts, places and pixel stores for the monitor's scale.
@@ -239,7 +222,7 @@ void Win32Window::ApplyScale(int dpi) {
   if (window_font_ != nullptr) {
     DeleteObject(window_font_);
   }
-  window_font_ = MakeFont(design_.font, dpi);
+  window_font_ = MakeFont(Design().font, dpi);
   for (const auto& control : controls_) {
     const ControlDesign& c = *control->design;
     HFONT font = window_font_;
@@ -254,7 +237,7 @@ void Win32Window::ApplyScale(int dpi) {
                                      ScaleOfDotsPerInch(dpi)) +
                   4
             : 0;
-    if (HFONT fitted = FittedFont(font, c.font ? *c.font : design_.font, c, before_caption, dpi)) {
+    if (HFONT fitted = FittedFont(font, c.font ? *c.font : Design().font, c, before_caption, dpi)) {
       font = fitted;
       fonts_.push_back(font);
     }
@@ -272,9 +255,10 @@ void Win32Window::ApplyScale(int dpi) {
 
 RECT Win32Window::DesignedFrame(int dpi, const POINT* client_origin) const {
   const double scale = ScaleOfDotsPerInch(dpi);
-  RECT frame{DeviceOfTwipsNearest(design_.left, scale), DeviceOfTwipsNearest(design_.top, scale),
-             DeviceOfTwipsNearest(design_.left + design_.width, scale),
-             DeviceOfTwipsNearest(design_.top + design_.height, scale)};
+  const WindowDesign& design = Design();
+  RECT frame{DeviceOfTwipsNearest(design.left, scale), DeviceOfTwipsNearest(design.top, scale),
+             DeviceOfTwipsNearest(design.left + design.width, scale),
+             DeviceOfTwipsNearest(design.top + design.height, scale)};
   if (client_origin != nullptr) {
     OffsetRect(&frame, client_origin->x - frame.left, client_origin->y - frame.top);
   }
@@ -293,48 +277,23 @@ void Win32Window::PlaceWindow(const POINT* client_origin) {
                frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-Surface& Win32Window::SurfaceAt(int control) {
-  const auto& c = controls_.at(static_cast<std::size_t>(control));
-  return c->canvas ? *c->canvas : WrongKindOfControl<Surface>(*c->design, "a drawing surface");
+void Win32Window::Show() { ShowWindow(hwnd_, SW_SHOWNORMAL); }
+
+void Win32Window::Announce(int control, AnnouncingSink::Change change) {
+  NotifyWinEvent(change == AnnouncingSink::Change::Chosen ? EVENT_OBJECT_STATECHANGE
+                                                          : EVENT_OBJECT_DESCRIPTIONCHANGE,
+                 controls_.at(static_cast<std::size_t>(control))->hwnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
-RadioButton& Win32Window::RadioAt(int control) {
-  const auto& c = controls_.at(static_cast<std::size_t>(control));
-  return c->radio ? *c->radio : WrongKindOfControl<RadioButton>(*c->design, "a radio button");
-}
-
-// Whenever the system needs the window drawn anew, the program draws it anew
-// (toolkit/draw_window.h).
-void Win32Window::Redraw() {
-  DrawWindowAnew(
-      controls_.size(),
-      [this](int control) { return controls_.at(static_cast<std::size_t>(control))->canvas.get(); },
-      *relay_.sink);
-}
-
-int Win32Window::Run(EventSink& sink) {
-  Interpose(
-      announcer_, relay_, sink, design_, [this](int control) { return Describe(control); },
-      [this](int control, AnnouncingSink::Change change) {
-        NotifyWinEvent(change == AnnouncingSink::Change::Chosen ? EVENT_OBJECT_STATECHANGE
-                                                                : EVENT_OBJECT_DESCRIPTIONCHANGE,
-                       controls_.at(static_cast<std::size_t>(control))->hwnd, OBJID_CLIENT,
-                       CHILDID_SELF);
-      });
-  relay_.sink->Load();
-  ShowFocusCue();
-  ShowWindow(hwnd_, SW_SHOWNORMAL);
-  FocusFirstControl();
-  Redraw();
-  const int status = ServeMessages();
-  relay_.sink = &IgnoredEvents();
-  return status;
+void Win32Window::SayNotice(std::string_view words) {
+  notice_ = Widen(words);
+  NotifyWinEvent(EVENT_SYSTEM_ALERT, hwnd_, kNoticeObject, CHILDID_SELF);
 }
 
 // The message loop, until the window is closed. The queue can fail to give a message (under
 // Wine, one too large to fetch): the window is served on while it stands; a queue that keeps
 // failing ends the program with why (start-up shows it), never as if the window had closed.
-int Win32Window::ServeMessages() {
+int Win32Window::ServeEvents() {
   constexpr int kFailuresInARow = 100;
   int failures = 0;
   MSG msg{};
@@ -370,16 +329,11 @@ void Win32Window::HandleQueued(MSG& msg) {
   DispatchMessageW(&msg);
 }
 
-std::string Win32Window::Describe(int control) const {
-  const auto& c = controls_.at(static_cast<std::size_t>(control));
-  return AccessibleDescription(*c->design, c->canvas ? c->canvas->BackColor() : 0);
-}
-
 LRESULT Win32Window::CaptionColours(HDC dc, HWND control) {
   for (const auto& c : controls_) {
     if (c->hwnd == control) {
       SetTextColor(dc, c->design->fore_color.value_or(0));
-      SetBkColor(dc, c->design->back_color.value_or(design_.back_color));
+      SetBkColor(dc, c->design->back_color.value_or(Design().back_color));
       break;
     }
   }
@@ -391,14 +345,14 @@ void Win32Window::OnCommand(WPARAM wparam) {
   const int id = LOWORD(wparam) - kFirstControlId;
   if (HIWORD(wparam) == BN_CLICKED && id >= 0 && id < static_cast<int>(controls_.size()) &&
       controls_[static_cast<std::size_t>(id)]->radio) {
-    relay_.sink->Click(id);
+    Relay().sink->Click(id);
   }
 }
 
 void Win32Window::OnMouseMove(WPARAM wparam, LPARAM lparam) {
-  relay_.sink->MouseMove(kWindowId, ButtonsHeld(wparam), ShiftMask(),
-                         TwipsOfDeviceDown(GET_X_LPARAM(lparam), ScaleOfDotsPerInch(dpi_)),
-                         TwipsOfDeviceDown(GET_Y_LPARAM(lparam), ScaleOfDotsPerInch(dpi_)));
+  Relay().sink->MouseMove(kWindowId, ButtonsHeld(wparam), ShiftMask(),
+                          TwipsOfDeviceDown(GET_X_LPARAM(lparam), ScaleOfDotsPerInch(dpi_)),
+                          TwipsOfDeviceDown(GET_Y_LPARAM(lparam), ScaleOfDotsPerInch(dpi_)));
 }
 
 // Activation gives the window itself the focus; WM_SETFOCUS hands it on.
