@@ -41,13 +41,13 @@ class CountingSurface final : public tk::Surface {
 
 struct Program {
   Program() : form(window), clip(*form.Clip) {
-    hueplate_test::Start(window, form);
     QApplication::processEvents();
     form.Clip = &clip;
   }
   tk::qt::QtWindow window{Form1Design()};
   Form1 form;
   CountingSurface clip;
+  hueplate_test::Started started{window, form};
 };
 
 // Made on first use and gone before the application object is (see main).

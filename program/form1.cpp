@@ -2,15 +2,15 @@
 
 namespace {
 bool IsSwatch(int control) { return control >= kColors0 && control < kColors0 + 8; }
-bool IsOption(int control) { return control == kOption10 || control == kOption11; }
+bool IsOption(int control) { return control == kOption1_0 || control == kOption1_1; }
 }  // namespace
 
 Form1::Form1(tk::Window& window) {
   for (int i = 0; i < 8; ++i) {
     Colors.at(i) = &window.SurfaceAt(kColors0 + i);
   }
-  Option1[0] = &window.RadioAt(kOption10);
-  Option1[1] = &window.RadioAt(kOption11);
+  Option1[0] = &window.RadioAt(kOption1_0);
+  Option1[1] = &window.RadioAt(kOption1_1);
   Clip = &window.SurfaceAt(kClip);
   Clipboard = &window.SystemClipboard();
 }
@@ -29,7 +29,7 @@ void Form1::Click(int control) {
   if (IsSwatch(control)) {
     Colors_Click(static_cast<std::int16_t>(control - kColors0));
   } else if (IsOption(control)) {
-    Option1_Click(static_cast<std::int16_t>(control - kOption10));
+    Option1_Click(static_cast<std::int16_t>(control - kOption1_0));
   } else if (control == kClip) {
     Clip_Click();
   }

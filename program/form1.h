@@ -20,9 +20,9 @@
 
 // Control ids: the index of each control in the design table, which is also its tab index.
 enum Form1Control : int {
-  kColors0 = 0,  // Colors(0) .. Colors(7) are ids 0 .. 7
-  kOption10 = 8,
-  kOption11 = 9,
+  kColors0 = 0,    // Colors(0) .. Colors(7) are ids 0 .. 7
+  kOption1_0 = 8,  // Option1(0) and Option1(1); their design names are Option10, Option11
+  kOption1_1 = 9,
   kLabel1 = 10,
   kClip = 11,
   kControlCount = 12,

@@ -123,10 +123,10 @@ constexpr std::array<tk::ControlDesign, kControlCount> kControls{
 constexpr bool RowIs(Form1Control id, std::string_view name) {
   return kControls.at(static_cast<std::size_t>(id)).name == name;
 }
-static_assert(RowIs(kColors0, "Colors0") && RowIs(kOption10, "Option10") &&
-              RowIs(kOption11, "Option11") && RowIs(kLabel1, "Label1") && RowIs(kClip, "Clip"));
+static_assert(RowIs(kColors0, "Colors0") && RowIs(kOption1_0, "Option10") &&
+              RowIs(kOption1_1, "Option11") && RowIs(kLabel1, "Label1") && RowIs(kClip, "Clip"));
 static_assert(kControls.at(kColors0 + 7).name == "Colors7");
-static_assert(kControls.at(kOption10).kind == tk::ControlKind::RadioButton &&
+static_assert(kControls.at(kOption1_0).kind == tk::ControlKind::RadioButton &&
               kControls.at(kClip).kind == tk::ControlKind::Surface);
 
 }  // namespace

@@ -35,11 +35,10 @@ class PixelPort {
   virtual PixelSize OuterSize() const = 0;
   virtual PixelSize InnerSize() const = 0;
   virtual void Fill(PixelRect rect, Color color) = 0;
-  virtual void Invert(PixelRect rect) = 0;  // every channel becomes 255 minus its value
-  // Device pixels to the logical pixel, and inverting a rectangle given in device pixels; at a
-  // scale of 1 device and logical pixels are one.
+  // Device pixels to the logical pixel, and inverting a rectangle given in device pixels (every
+  // channel becomes 255 minus its value); at a scale of 1 device and logical pixels are one.
   virtual double DeviceScale() const { return 1.0; }
-  virtual void InvertDevice(PixelRect device) { Invert(device); }
+  virtual void InvertDevice(PixelRect device) = 0;
   // The one-pixel outline of `box`, filled with `color`, or inverted when there is none. An
   // inverted outline (the swatches' mark) is laid out in device pixels, so that its four sides
   // are equally thick at any scale. A filled one keeps to the edges of its logical pixels, so

@@ -11,6 +11,8 @@
 // to the window's EventRelay (event_relay.h). The relay's sink is the window's AnnouncingSink
 // (announcing_sink.h), which passes it to the program's EventSink, Form1, and then tells a
 // screen reader what changed. The program answers through Surface, RadioButton and Clipboard.
+// The relay, the announcer and the order of a window's life are the window core's
+// (form_host.h), which each backend's window is, over its own WindowPort (window_port.h).
 #pragma once
 
 #include <cstdint>

@@ -84,7 +84,7 @@ TEST(QtSurfaceControlTest, ADrawingOutsidePaintIsShown) {
 TEST(QtSurfaceControlTest, AReexposedWindowIsRefilledBeforeItsPaint) {
   QtWindow window(Form1Design());
   PaintProbe probe;
-  hueplate_test::Start(window, probe);
+  const hueplate_test::Started started(window, probe);
   ASSERT_TRUE(WaitFor([&] { return probe.window_paints == 1; }));
   EXPECT_EQ(probe.surface_paints, 9);  // eight swatches and Clip
 

@@ -30,10 +30,7 @@ class ClickProbe final : public tk::EventSink {
 
 class QtWindowTest : public ::testing::Test {
  protected:
-  QtWindowTest() {
-    hueplate_test::Start(window, probe);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(hueplate_test::FormOf()));
-  }
+  QtWindowTest() { EXPECT_TRUE(QTest::qWaitForWindowExposed(hueplate_test::FormOf())); }
   template <typename T = QWidget>
   T* Find(const char* name) const {
     T* widget = hueplate_test::FormOf()->findChild<T*>(QString::fromLatin1(name));
@@ -44,6 +41,7 @@ class QtWindowTest : public ::testing::Test {
 
   QtWindow window{Form1Design()};
   ClickProbe probe;
+  hueplate_test::Started started{window, probe};
 };
 
 TEST_F(QtWindowTest, WindowHasItsCaptionPlaceAndFixedSize) {
@@ -153,10 +151,10 @@ TEST_F(QtWindowTest, ArrowKeysInTheGroupSelectAndClickTheOtherButton) {
     const char* selected;
     int clicked;
   };
-  const Case cases[] = {{Qt::Key_Down, "Option11", kOption11},
-                        {Qt::Key_Up, "Option10", kOption10},
-                        {Qt::Key_Right, "Option11", kOption11},
-                        {Qt::Key_Down, "Option10", kOption10}};  // wraps around
+  const Case cases[] = {{Qt::Key_Down, "Option11", kOption1_1},
+                        {Qt::Key_Up, "Option10", kOption1_0},
+                        {Qt::Key_Right, "Option11", kOption1_1},
+                        {Qt::Key_Down, "Option10", kOption1_0}};  // wraps around
   for (const Case& c : cases) {
     probe.clicks.clear();
     QTest::keyClick(Focused(), c.key);
@@ -181,7 +179,7 @@ TEST_F(QtWindowTest, MouseClicksReachTheSwatchesAndRadioButtons) {
   EXPECT_EQ(Focused(), Find("Option11"));
   QTest::mouseClick(Find("Label1"), Qt::LeftButton, {}, QPoint(5, 5));
   QTest::mouseClick(Find("Colors2"), Qt::RightButton, {}, QPoint(12, 12));
-  EXPECT_EQ(probe.clicks, (std::vector<int>{kColors0 + 4, kOption11, kOption11}));
+  EXPECT_EQ(probe.clicks, (std::vector<int>{kColors0 + 4, kOption1_1, kOption1_1}));
 }
 
 // Counts the paints of the widgets it watches.
@@ -229,7 +227,7 @@ TEST_F(QtWindowTest, AControlAskedForAsTheWrongKindIsNamed) {
     EXPECT_STREQ(error.what(), "control Clip is not a radio button");
   }
   try {
-    window.SurfaceAt(kOption10);
+    window.SurfaceAt(kOption1_0);
     FAIL() << "no error";
   } catch (const std::logic_error& error) {
     EXPECT_STREQ(error.what(), "control Option10 is not a drawing surface");

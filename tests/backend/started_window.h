@@ -7,18 +7,38 @@
 #include <QWidget>
 
 #include "program/form1.h"
+#include "toolkit/announcing_sink.h"
+#include "toolkit/event_relay.h"
 #include "toolkit/qt/qt_surface_control.h"
 #include "toolkit/qt/qt_window.h"
 
 namespace hueplate_test {
 
 // Runs the window as the program does, leaving the event loop as soon as it is entered: the
-// window is shown, and its events reach `sink` whenever the caller processes events.
-inline void Start(tk::qt::QtWindow& window, tk::EventSink& sink) {
-  // exit, not quit: quit closes the windows first.
-  QMetaObject::invokeMethod(qApp, "exit", Qt::QueuedConnection, Q_ARG(int, 0));
-  window.Run(sink);
-}
+// window is shown, and while this lives its events reach `sink` whenever the caller processes
+// events. The window's own delivery ends with its loop, so it is made again here as the window
+// makes it, announcer and all; and ended again before `sink` goes.
+class Started {
+ public:
+  Started(tk::qt::QtWindow& window, tk::EventSink& sink) : relay_(window.Relay()) {
+    // exit, not quit: quit closes the windows first.
+    QMetaObject::invokeMethod(qApp, "exit", Qt::QueuedConnection, Q_ARG(int, 0));
+    window.Run(sink);
+    tk::Interpose(
+        announcer_, relay_, sink, window.Design(),
+        [&window](int control) { return window.Describe(control); },
+        [&window](int control, tk::AnnouncingSink::Change change) {
+          window.Announce(control, change);
+        });
+  }
+  ~Started() { relay_.sink = &tk::IgnoredEvents(); }
+  Started(const Started&) = delete;
+  Started& operator=(const Started&) = delete;
+
+ private:
+  tk::EventRelay& relay_;
+  tk::AnnouncingSink announcer_;
+};
 
 // The window's form; a test has one window at a time.
 inline QWidget* FormOf() {

@@ -46,7 +46,7 @@ TEST(ColourWordsTest, SwatchesSayWhatTheyShowAndCodeEightThatItIsInvisible) {
   EXPECT_EQ(tk::AccessibleDescription(design.controls[kColors0 + 6], tk::Rgb(0xF6, 0x0A, 0x0A)),
             "red, #F60A0A");
   EXPECT_EQ(tk::AccessibleDescription(design.controls[kColors0 + 7], blue), "Invisible");
-  for (const int other : {kOption10, kOption11, kLabel1, kClip}) {
+  for (const int other : {kOption1_0, kOption1_1, kLabel1, kClip}) {
     EXPECT_EQ(tk::AccessibleDescription(design.controls[other], blue), "") << other;
   }
 }

@@ -59,7 +59,7 @@ TEST(FocusCueTest, RingsStayInTheMarginsAndOnlyFocusableSurfacesHaveOne) {
   EXPECT_GT(clip->rect.right - 1, 137 - 137 / 16 - 1);
   EXPECT_GT(clip->rect.bottom - 1, 41 - 41 / 8 - 1);
 
-  for (const int other : {kOption10, kOption11, kLabel1}) {
+  for (const int other : {kOption1_0, kOption1_1, kLabel1}) {
     EXPECT_FALSE(tk::FocusRingOf(design.controls[other]).has_value()) << other;
   }
 }

@@ -22,8 +22,8 @@ TEST(KeysTest, SpaceClicksAFocusedSurfaceAndEnterOnlyTheCopyButton) {
   const Case cases[] = {
       {kColors0, Key::Space, kColors0}, {kColors0 + 7, Key::Space, kColors0 + 7},
       {kColors0 + 3, Key::Enter, -1},   {kClip, Key::Space, kClip},
-      {kClip, Key::Enter, kClip},       {kOption10, Key::Space, -1},
-      {kOption11, Key::Enter, -1},      {kLabel1, Key::Space, -1},
+      {kClip, Key::Enter, kClip},       {kOption1_0, Key::Space, -1},
+      {kOption1_1, Key::Enter, -1},     {kLabel1, Key::Space, -1},
       {kClip, Key::Other, -1},          {-1, Key::Space, -1},
       {kControlCount, Key::Enter, -1},
   };
@@ -57,7 +57,7 @@ TEST(KeysTest, ArrowsGoRoundTheSwatchesOnly) {
       {kColors0, Arrow::Previous, kColors0 + 7},
       {kColors0 + 4, Arrow::Previous, kColors0 + 3},
       {kClip, Arrow::Next, -1},
-      {kOption10, Arrow::Next, -1},
+      {kOption1_0, Arrow::Next, -1},
       {kLabel1, Arrow::Previous, -1},
       {-1, Arrow::Next, -1},
       {kControlCount, Arrow::Previous, -1},

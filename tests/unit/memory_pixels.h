@@ -21,7 +21,7 @@ class MemoryPixels final : public tk::PixelPort {
   void Fill(tk::PixelRect rect, tk::Color color) override {
     ForEach(rect, [color](tk::Color& pixel) { pixel = color; });
   }
-  void Invert(tk::PixelRect rect) override {
+  void InvertDevice(tk::PixelRect rect) override {
     ForEach(rect, [](tk::Color& pixel) { pixel ^= 0x00FFFFFFU; });
   }
   tk::PixelSize MeasureText(std::string_view text) const override {

@@ -47,7 +47,7 @@ class PixelWindow final : public tk::Window {
     return control == kClip ? *clip : *swatches.at(static_cast<std::size_t>(control));
   }
   tk::RadioButton& RadioAt(int control) override {
-    return radios.at(static_cast<std::size_t>(control - kOption10));
+    return radios.at(static_cast<std::size_t>(control - kOption1_0));
   }
   tk::Clipboard& SystemClipboard() override { return clipboard; }
   int Run(tk::EventSink& /*sink*/) override { return 0; }
@@ -67,7 +67,7 @@ class PixelWindow final : public tk::Window {
   void Select(int radio, tk::EventSink& sink) {
     radios[0].value = radio == 0 ? tk::True : tk::False;
     radios[1].value = radio == 1 ? tk::True : tk::False;
-    sink.Click(kOption10 + radio);
+    sink.Click(kOption1_0 + radio);
   }
   int Palette() const { return radios[1].value == tk::True ? 1 : 0; }
 

@@ -150,7 +150,7 @@ class RecordingWindow final : public tk::Window {
     return control == kClip ? *clip : *swatches.at(static_cast<std::size_t>(control));
   }
   tk::RadioButton& RadioAt(int control) override {
-    return *options.at(static_cast<std::size_t>(control - kOption10));
+    return *options.at(static_cast<std::size_t>(control - kOption1_0));
   }
   tk::Clipboard& SystemClipboard() override { return clipboard; }
   int Run(tk::EventSink& /*sink*/) override { return 0; }

@@ -13,6 +13,7 @@ set(UNIT_SOURCES
   unit/announcing_sink_test.cpp
   unit/portable_rules_test.cpp
   unit/caption_fit_test.cpp
+  unit/form_host_test.cpp
 )
 add_executable(unit_tests ${UNIT_SOURCES})
 target_link_libraries(unit_tests PRIVATE hueplate_program GTest::gtest_main)

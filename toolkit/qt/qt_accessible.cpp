@@ -147,9 +147,9 @@ QAccessibleInterface* SurfaceInterface(const QString& class_name, QObject* objec
 
 }  // namespace
 
-void InstallSurfaceAccessibility() { QAccessible::installFactory(SurfaceInterface); }
+void InstallAccessibility() { QAccessible::installFactory(SurfaceInterface); }
 
-Notice::Notice(QWidget* window) : QObject(window), window_(window) {}
+Notice::Notice(QObject* window) : QObject(window) {}
 
 // Shown anew for each thing it says: a screen reader speaks a notification as it shows.
 void Notice::Say(const QString& words) {

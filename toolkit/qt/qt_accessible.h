@@ -7,14 +7,13 @@
 #include <QObject>
 #include <QString>
 
-class QWidget;
-
 namespace tk::qt {
 
 class QtSurfaceControl;
 
-// Makes Qt describe every drawing surface by its design's role. Once per program.
-void InstallSurfaceAccessibility();
+// Makes Qt describe the window's own widgets: every drawing surface by its design's role, the
+// radio buttons, the notice and the window itself. Once per program.
+void InstallAccessibility();
 
 // Tells assistive technology that a surface's checked state, or its description, changed.
 void AnnounceCheckedChange(QtSurfaceControl* surface);
@@ -25,13 +24,11 @@ void AnnounceDescriptionChange(QtSurfaceControl* surface);
 // shows on the screen.
 class Notice final : public QObject {
  public:
-  explicit Notice(QWidget* window);
+  explicit Notice(QObject* window);
   void Say(const QString& words);
   const QString& Words() const { return words_; }
-  QWidget* Window() const { return window_; }
 
  private:
-  QWidget* window_;
   QString words_;
 };
 

@@ -25,7 +25,8 @@ inline QRect TwipsRect(int left, int top, int width, int height) {
           DeviceOfTwipsNearest(width, 1.0), DeviceOfTwipsNearest(height, 1.0)};
 }
 
-inline std::int16_t ButtonsOf(Qt::MouseButtons buttons) {
+// The buttons held, or the one a press or release is of.
+inline std::int16_t ButtonsHeld(Qt::MouseButtons buttons) {
   std::int16_t mask = 0;
   if ((buttons & Qt::LeftButton) != 0) {
     mask |= kLeftButton;
@@ -39,9 +40,10 @@ inline std::int16_t ButtonsOf(Qt::MouseButtons buttons) {
   return mask;
 }
 
-inline std::int16_t ButtonOf(Qt::MouseButton button) { return ButtonsOf(button); }
+inline std::int16_t ButtonOf(Qt::MouseButton button) { return ButtonsHeld(button); }
 
-inline std::int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {
+// The shift mask of the mouse events.
+inline std::int16_t ShiftMask(Qt::KeyboardModifiers modifiers) {
   std::int16_t mask = 0;
   if ((modifiers & Qt::ShiftModifier) != 0) {
     mask |= kShiftKey;
@@ -57,7 +59,7 @@ inline std::int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {
 
 // The modifiers held with a key (toolkit/keys.h); the keypad's is none.
 inline std::int16_t KeyModifiersOf(Qt::KeyboardModifiers modifiers) {
-  return static_cast<std::int16_t>(ShiftOf(modifiers) |
+  return static_cast<std::int16_t>(ShiftMask(modifiers) |
                                    ((modifiers & Qt::MetaModifier) != 0 ? kOtherModifier : 0));
 }
 

@@ -55,7 +55,7 @@ void FormWidget::mouseMoveEvent(QMouseEvent* event) {
   if (!pressed_.isNull()) {
     HandOn(event);
   } else {
-    relay_.sink->MouseMove(kWindowId, ButtonsOf(event->buttons()), ShiftOf(event->modifiers()),
+    relay_.sink->MouseMove(kWindowId, ButtonsHeld(event->buttons()), ShiftMask(event->modifiers()),
                            TwipsOfLogicalDown(event->scenePosition().x()),
                            TwipsOfLogicalDown(event->scenePosition().y()));
   }
@@ -82,7 +82,7 @@ void FormWidget::paintEvent(QPaintEvent* /*event*/) {
   }
 }
 
-void FormWidget::SetFocusRing(std::optional<QRect> ring) {
+void FormWidget::ShowFocusRing(std::optional<QRect> ring) {
   if (ring == ring_) {
     return;
   }

@@ -21,7 +21,7 @@ class FormWidget final : public QWidget {
   explicit FormWidget(EventRelay& relay) : relay_(relay) { setMouseTracking(true); }
 
   // The focus cue drawn on the window beneath its controls, in its logical pixels; none: no cue.
-  void SetFocusRing(std::optional<QRect> ring);
+  void ShowFocusRing(std::optional<QRect> ring);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

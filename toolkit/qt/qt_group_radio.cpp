@@ -41,7 +41,7 @@ void GroupRadioButton::keyPressEvent(QKeyEvent* event) {
   next->click();
 }
 
-void GroupRadioButton::ShowFocusCue(bool shown) {
+void GroupRadioButton::ShowFocusRing(bool shown) {
   if (shown != cue_) {
     cue_ = shown;
     update();
@@ -59,8 +59,6 @@ void GroupRadioButton::paintEvent(QPaintEvent* event) {
   PaintFocusRing(painter, style()->subElementRect(QStyle::SE_RadioButtonFocusRect, &option, this),
                  devicePixelRatioF());
 }
-
-void KeepMouseEvents(QWidget* widget) { widget->setAttribute(Qt::WA_NoMousePropagation); }
 
 void FixGroupTabOrder(QWidget* parent) {
   for (GroupRadioButton* button : GroupOf(parent)) {

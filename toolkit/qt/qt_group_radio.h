@@ -1,4 +1,4 @@
-// The Qt widgets of the radio buttons and labels, and the rules they share.
+// The Qt radio buttons of a group, and the Tab order they keep.
 #pragma once
 
 #include <QRadioButton>
@@ -14,7 +14,7 @@ namespace tk::qt {
 class GroupRadioButton final : public QRadioButton {
  public:
   using QRadioButton::QRadioButton;
-  void ShowFocusCue(bool shown);
+  void ShowFocusRing(bool shown);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -24,10 +24,6 @@ class GroupRadioButton final : public QRadioButton {
  private:
   bool cue_ = false;
 };
-
-// Radio buttons and labels keep pointer events to themselves: the window's MouseMove is for
-// the pointer over the window's own background only.
-void KeepMouseEvents(QWidget* widget);
 
 // Only the selected button of a group is in the Tab order, so Tab enters a group at it.
 void FixGroupTabOrder(QWidget* parent);

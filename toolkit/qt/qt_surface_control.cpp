@@ -122,11 +122,6 @@ void QtSurfaceControl::Fill(PixelRect rect, Color color) {
   ForEachPixel(rect, [value](QRgb /*pixel*/) { return value; });
 }
 
-// Every channel becomes 255 minus its value.
-void QtSurfaceControl::Invert(PixelRect rect) {
-  ForEachPixel(rect, [](QRgb pixel) { return pixel ^ 0x00FFFFFFU; });
-}
-
 PixelSize QtSurfaceControl::MeasureText(std::string_view text) const {
   const QFontMetrics metrics(font());
   return {metrics.horizontalAdvance(Latin1(text)), metrics.height()};
@@ -156,7 +151,7 @@ void QtSurfaceControl::paintEvent(QPaintEvent* /*event*/) {
   }
 }
 
-void QtSurfaceControl::SetFocusRing(std::optional<QRect> ring) {
+void QtSurfaceControl::ShowFocusRing(std::optional<QRect> ring) {
   if (ring != ring_) {
     ring_ = ring;
     update();
@@ -196,13 +191,13 @@ void QtSurfaceControl::mousePressEvent(QMouseEvent* event) {
   const QPointF exact = Exact(event);
   clicks_.Press(ButtonOf(event->button()), Inside(exact));
   const QPointF at = exact - QPointF(BorderWidth(), BorderWidth());
-  relay_.sink->MouseDown(id_, ButtonOf(event->button()), ShiftOf(event->modifiers()),
+  relay_.sink->MouseDown(id_, ButtonOf(event->button()), ShiftMask(event->modifiers()),
                          TwipsOfLogicalDown(at.x()), TwipsOfLogicalDown(at.y()));
 }
 
 void QtSurfaceControl::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = Exact(event) - QPointF(BorderWidth(), BorderWidth());
-  relay_.sink->MouseMove(id_, ButtonsOf(event->buttons()), ShiftOf(event->modifiers()),
+  relay_.sink->MouseMove(id_, ButtonsHeld(event->buttons()), ShiftMask(event->modifiers()),
                          TwipsOfLogicalDown(at.x()), TwipsOfLogicalDown(at.y()));
 }
 
@@ -210,7 +205,7 @@ void QtSurfaceControl::mouseReleaseEvent(QMouseEvent* event) {
   const QPointF exact = Exact(event);
   const bool click = clicks_.Release(ButtonOf(event->button()), Inside(exact));
   const QPointF at = exact - QPointF(BorderWidth(), BorderWidth());
-  relay_.sink->MouseUp(id_, ButtonOf(event->button()), ShiftOf(event->modifiers()),
+  relay_.sink->MouseUp(id_, ButtonOf(event->button()), ShiftMask(event->modifiers()),
                        TwipsOfLogicalDown(at.x()), TwipsOfLogicalDown(at.y()));
   if (click) {
     relay_.sink->Click(id_);

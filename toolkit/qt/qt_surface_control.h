@@ -31,7 +31,6 @@ class QtSurfaceControl final : public QWidget, public PixelPort {
   PixelSize OuterSize() const override;
   PixelSize InnerSize() const override;
   void Fill(PixelRect rect, Color color) override;
-  void Invert(PixelRect rect) override;
   double DeviceScale() const override { return ratio_; }
   void InvertDevice(PixelRect device) override;
   PixelSize MeasureText(std::string_view text) const override;
@@ -51,7 +50,7 @@ class QtSurfaceControl final : public QWidget, public PixelPort {
   bool Inside(QPointF exact) const;
 
   // The focus cue drawn over the surface, in its logical pixels; none: no cue.
-  void SetFocusRing(std::optional<QRect> ring);
+  void ShowFocusRing(std::optional<QRect> ring);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -13,12 +13,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "toolkit/caption_fit.h"
-#include "toolkit/colour_words.h"
-#include "toolkit/control_lookup.h"
-#include "toolkit/draw_window.h"
+#include "toolkit/focus_cue.h"
 #include "toolkit/keys.h"
 #include "toolkit/qt/qt_convert.h"
 #include "toolkit/qt/qt_form_widget.h"
@@ -96,51 +95,29 @@ QRect ToQRect(PixelRect rect) {
   return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
+// Radio buttons and labels keep pointer events to themselves: the window's MouseMove is for
+// the pointer over the window's own background only.
+void KeepMouseEvents(QWidget* widget) { widget->setAttribute(Qt::WA_NoMousePropagation); }
+
 }  // namespace
 
 QtWindow::QtWindow(const WindowDesign& design)
-    : design_(design),
-      form_(std::make_unique<FormWidget>(relay_)),
+    : FormHost(design, *this),
+      form_(std::make_unique<FormWidget>(Relay())),
       style_(QStyleFactory::create(QStringLiteral("Fusion"))) {
-  InstallSurfaceAccessibility();  // Qt keeps one of each factory
-  Build(design);
+  InstallAccessibility();  // Qt keeps one of each factory
+  BuildForm(design);
+  Build();
+  SetTabOrder(design);
   keep_design_size_.setSingleShot(true);
   keep_design_size_.setInterval(0);
   QObject::connect(&keep_design_size_, &QTimer::timeout, this, &QtWindow::KeepDesignSize);
   notice_ = new Notice(form_.get());
-  clipboard_.SetLanded([this](std::string_view text) {
-    notice_->Say(QString::fromStdString(design_.words.copied(text)));
-  });
+  WatchPlatformWindow();
 }
 
 // The focus moves as the window goes: it must not be followed into controls already gone.
 QtWindow::~QtWindow() { QObject::disconnect(focus_watch_); }
-
-void QtWindow::Build(const WindowDesign& design) {
-  BuildForm(design);
-  for (std::size_t id = 0; id < design.controls.size(); ++id) {
-    const ControlDesign& c = design.controls[id];
-    const FontDesign& face = c.font ? *c.font : design.font;
-    const QFont font = c.font ? FontFor(*c.font) : form_->font();
-    std::unique_ptr<Control> control;
-    switch (c.kind) {
-      case ControlKind::Surface:
-        control = BuildSurface(c, static_cast<int>(id), FittedFont(font, face, c, 0));
-        break;
-      case ControlKind::RadioButton: {
-        const int indicator = style_->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
-                              style_->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
-        control = BuildRadio(c, static_cast<int>(id), FittedFont(font, face, c, indicator));
-        break;
-      }
-      case ControlKind::Label:
-        control = BuildLabel(c, FittedFont(font, face, c, 0));
-        break;
-    }
-    controls_.push_back(std::move(control));
-  }
-  SetTabOrder(design);
-}
 
 void QtWindow::BuildForm(const WindowDesign& design) {
   QWidget* form = form_.get();
@@ -167,47 +144,51 @@ void QtWindow::BuildForm(const WindowDesign& design) {
   QGuiApplication::setDesktopFileName(Latin1(design.desktop_entry));
 }
 
-// A drawing surface sets up its own widget from the design; its canvas starts in the design's
-// colours, cleared when it has a background colour of its own.
-std::unique_ptr<QtWindow::Control> QtWindow::BuildSurface(const ControlDesign& c, int id,
-                                                          const QFont& font) {
-  auto control = std::make_unique<Control>();
-  control->surface = new QtSurfaceControl(form_.get(), c, id, relay_, font);
-  const Color fore = c.fore_color.value_or(Rgb(0, 0, 0));  // the standard scheme's text colour
-  control->canvas =
-      std::make_unique<Canvas>(*control->surface, c.draw_mode, c.back_color.value_or(0), fore);
-  if (c.back_color) {
-    control->canvas->Cls();
-  }
-  control->widget = control->surface;
-  control->surface->SetDescriber([this, id] { return Describe(id); });
-  return control;
+// The control's font, fitted to its caption, which starts `before_caption` pixels in.
+QFont QtWindow::ControlFont(const ControlDesign& c, int before_caption) const {
+  const FontDesign& face = c.font ? *c.font : Design().font;
+  const QFont font = c.font ? FontFor(*c.font) : form_->font();
+  return FittedFont(font, face, c, before_caption);
 }
 
-std::unique_ptr<QtWindow::Control> QtWindow::BuildRadio(const ControlDesign& c, int id,
-                                                        const QFont& font) {
+// A drawing surface sets up its own widget from the design.
+PixelPort& QtWindow::MakeSurface(const ControlDesign& c, int id) {
+  auto control = std::make_unique<Control>();
+  control->surface = new QtSurfaceControl(form_.get(), c, id, Relay(), ControlFont(c, 0));
+  control->widget = control->surface;
+  control->surface->SetDescriber([this, id] { return Describe(id); });
+  QtSurfaceControl& surface = *control->surface;
+  controls_.push_back(std::move(control));
+  return surface;
+}
+
+RadioButton& QtWindow::MakeRadio(const ControlDesign& c, int id) {
   QWidget* form = form_.get();
   auto* button = new GroupRadioButton(Latin1(c.caption), form);
   button->setStyle(style_.get());
   button->setChecked(c.value);
-  QObject::connect(button, &QRadioButton::clicked, this, [this, id] { relay_.sink->Click(id); });
+  QObject::connect(button, &QRadioButton::clicked, this, [this, id] { Relay().sink->Click(id); });
   QObject::connect(button, &QRadioButton::toggled, form, [form] { FixGroupTabOrder(form); });
   auto control = std::make_unique<Control>();
   control->radio = std::make_unique<QtRadio>(button);
   control->radio_button = button;
   control->widget = button;
-  PlaceCaptioned(button, c, font);
-  return control;
+  const int indicator = style_->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                        style_->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+  PlaceCaptioned(button, c, ControlFont(c, indicator));
+  RadioButton& radio = *control->radio;
+  controls_.push_back(std::move(control));
+  return radio;
 }
 
-std::unique_ptr<QtWindow::Control> QtWindow::BuildLabel(const ControlDesign& c, const QFont& font) {
+void QtWindow::MakeLabel(const ControlDesign& c, int /*id*/) {
   auto* label = new QLabel(Latin1(c.caption), form_.get());
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setAutoFillBackground(true);
   auto control = std::make_unique<Control>();
   control->widget = label;
-  PlaceCaptioned(label, c, font);
-  return control;
+  PlaceCaptioned(label, c, ControlFont(c, 0));
+  controls_.push_back(std::move(control));
 }
 
 // Radio buttons and labels: named, placed, in their font and caption colours, keeping the
@@ -241,43 +222,14 @@ void QtWindow::SetTabOrder(const WindowDesign& design) {
   FixGroupTabOrder(form_.get());
 }
 
-std::string QtWindow::Describe(int control) const {
-  const auto& c = controls_.at(static_cast<std::size_t>(control));
-  return AccessibleDescription(design_.controls[static_cast<std::size_t>(control)],
-                               c->canvas ? c->canvas->BackColor() : 0);
-}
-
-Surface& QtWindow::SurfaceAt(int control) {
-  const auto& c = controls_.at(static_cast<std::size_t>(control));
-  return c->canvas ? *c->canvas
-                   : WrongKindOfControl<Surface>(
-                         design_.controls[static_cast<std::size_t>(control)], "a drawing surface");
-}
-
-RadioButton& QtWindow::RadioAt(int control) {
-  const auto& c = controls_.at(static_cast<std::size_t>(control));
-  return c->radio ? *c->radio
-                  : WrongKindOfControl<RadioButton>(
-                        design_.controls[static_cast<std::size_t>(control)], "a radio button");
-}
-
-void QtWindow::Start(EventSink& sink) {
-  Interpose(
-      announcer_, relay_, sink, design_, [this](int control) { return Describe(control); },
-      [this](int control, AnnouncingSink::Change change) {
-        QtSurfaceControl* surface = controls_.at(static_cast<std::size_t>(control))->surface;
-        if (change == AnnouncingSink::Change::Chosen) {
-          AnnounceCheckedChange(surface);
-        } else {
-          AnnounceDescriptionChange(surface);
-        }
-      });
-  form_->winId();  // creates the platform window, so its events can be watched
+// The platform window is made now, so that its events can be watched from the start.
+void QtWindow::WatchPlatformWindow() {
+  form_->winId();
   form_->windowHandle()->installEventFilter(this);
   OfferNoResize(*form_->windowHandle());
   QObject::connect(form_->windowHandle(), &QWindow::screenChanged, this, [this] {
     if (exposed_) {
-      Redraw();
+      FitStoresAndRedraw();
     }
   });
   QObject::connect(form_->windowHandle(), &QWindow::windowStateChanged, this,
@@ -285,40 +237,47 @@ void QtWindow::Start(EventSink& sink) {
   focus_watch_ =
       QObject::connect(qApp, &QApplication::focusChanged, this, [this] { ShowFocusCue(); });
   RefuseUndrawableScale(form_->devicePixelRatioF(), form_->width(), form_->height());
-  relay_.sink->Load();
-  const int first = FirstFocusedControl(design_);
-  if (first >= 0) {
-    controls_.at(static_cast<std::size_t>(first))->widget->setFocus(Qt::OtherFocusReason);
-  }
+}
+
+void QtWindow::Show() {
   form_->show();
   OfferFixedSize(*form_->windowHandle());
 }
 
-int QtWindow::Run(EventSink& sink) {
-  Start(sink);
+int QtWindow::ServeEvents() {
   const CloseOnSignals close_on_signals(*form_);
   return QApplication::exec();
 }
 
+void QtWindow::Announce(int control, AnnouncingSink::Change change) {
+  QtSurfaceControl* surface = controls_.at(static_cast<std::size_t>(control))->surface;
+  if (change == AnnouncingSink::Change::Chosen) {
+    AnnounceCheckedChange(surface);
+  } else {
+    AnnounceDescriptionChange(surface);
+  }
+}
+
+void QtWindow::SayNotice(std::string_view words) {
+  notice_->Say(QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size())));
+}
+
 // The surfaces keep their pixels, but whenever the platform needs the window drawn anew the
-// program draws it anew (toolkit/draw_window.h), each surface's store first made to fit.
-void QtWindow::Redraw() {
+// program draws it anew, each surface's store first made to fit.
+void QtWindow::FitStoresAndRedraw() {
   for (const auto& control : controls_) {
     if (control->surface != nullptr) {
       control->surface->EnsureStore();
     }
   }
-  DrawWindowAnew(
-      controls_.size(),
-      [this](int control) { return controls_.at(static_cast<std::size_t>(control))->canvas.get(); },
-      *relay_.sink);
+  Redraw();
 }
 
 // Shown again after being off the screen, the window is drawn anew.
 void QtWindow::SeenExposed(bool exposed) {
   if (exposed && !exposed_) {
     exposed_ = true;
-    Redraw();
+    FitStoresAndRedraw();
   }
   exposed_ = exposed;
 }
@@ -344,7 +303,8 @@ void QtWindow::StateChanged(Qt::WindowState state) {
 // background; any other state keeps the design's size. Called once Qt has taken a size from the
 // compositor, never on a state asked for: the compositor may not have granted it yet.
 void QtWindow::KeepDesignSize() {
-  const QSize design = TwipsRect(design_.left, design_.top, design_.width, design_.height).size();
+  const WindowDesign& d = Design();
+  const QSize design = TwipsRect(d.left, d.top, d.width, d.height).size();
   const Qt::WindowStates states = form_->windowHandle()->windowStates();
   if (OnWayland() && !(states & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
       form_->size() != design) {
@@ -362,7 +322,7 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     FollowFocusCues(*event);
     if (event->type() == QEvent::KeyPress) {
-      auto* key = static_cast<QKeyEvent*>(event);
+      const auto& key = static_cast<const QKeyEvent&>(*event);
       return ClickByKey(key) || PreviewKey(key);
     }
   }
@@ -379,28 +339,30 @@ int QtWindow::FocusedControl() const {
   return -1;
 }
 
+// A key moves the focus as Tab would (Qt shows a keyboard user's focus so).
+void QtWindow::SetFocus(int control, FocusReason reason) {
+  controls_.at(static_cast<std::size_t>(control))
+      ->widget->setFocus(reason == FocusReason::Key ? Qt::TabFocusReason : Qt::OtherFocusReason);
+}
+
 // The focus cue (toolkit/focus_cue.h) follows the keys and the mouse presses.
 void QtWindow::FollowFocusCues(const QEvent& event) {
-  bool changed = false;
   if (event.type() == QEvent::KeyPress) {
-    changed = cues_.KeyPressed(KeyOf(static_cast<const QKeyEvent&>(event)));
+    KeyPressed(KeyOf(static_cast<const QKeyEvent&>(event)));
   } else if (event.type() == QEvent::MouseButtonPress ||
              event.type() == QEvent::MouseButtonDblClick) {
-    changed = cues_.MousePressed();
-  }
-  if (changed) {
-    ShowFocusCue();
+    MousePressed();
   }
 }
 
 // The focus cue where the focus is, while cues show: on the window round the
 // control, or on the surface itself.
 void QtWindow::ShowFocusCue() {
-  const int focused = cues_.Shown() ? FocusedControl() : -1;
+  const int focused = Cues().Shown() ? FocusedControl() : -1;
   std::optional<QRect> on_window;
   for (std::size_t id = 0; id < controls_.size(); ++id) {
     std::optional<QRect> on_surface;
-    const std::optional<FocusRing> ring = FocusRingOf(design_.controls[id]);
+    const std::optional<FocusRing> ring = FocusRingOf(Design().controls[id]);
     if (static_cast<int>(id) == focused && ring) {
       const QRect rect = ToQRect(ring->rect);
       if (ring->on_window) {
@@ -410,47 +372,33 @@ void QtWindow::ShowFocusCue() {
       }
     }
     if (controls_[id]->surface != nullptr) {
-      controls_[id]->surface->SetFocusRing(on_surface);
+      controls_[id]->surface->ShowFocusRing(on_surface);
     }
     if (controls_[id]->radio_button != nullptr) {  // draws its own
-      controls_[id]->radio_button->ShowFocusCue(static_cast<int>(id) == focused);
+      controls_[id]->radio_button->ShowFocusRing(static_cast<int>(id) == focused);
     }
   }
-  form_->SetFocusRing(on_window);
+  form_->ShowFocusRing(on_window);
 }
 
-// Keys that click a control (toolkit/keys.h): Alt with an access key, Space or Enter on a
-// focused surface that they click, an arrow among the swatches (the focus moves, and the swatch
-// is chosen). Such a key is taken here and goes no further.
-bool QtWindow::ClickByKey(const QKeyEvent* event) {
-  KeyClick click;
-  if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && event->key() >= Qt::Key_A &&
-      event->key() <= Qt::Key_Z) {
-    click.control = ControlWithAccessKey(design_, static_cast<char>(event->key()));
-  } else {
-    click =
-        ClickOfKey(design_, FocusedControl(), KeyOf(*event), KeyModifiersOf(event->modifiers()));
+// Keys that click a control (toolkit/keys.h): Alt with an access key, or a key on the focused
+// control. Such a key is taken here and goes no further.
+bool QtWindow::ClickByKey(const QKeyEvent& event) {
+  if ((event.modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && event.key() >= Qt::Key_A &&
+      event.key() <= Qt::Key_Z) {
+    return ClickByAccessKey(static_cast<char>(event.key()));
   }
-  if (click.control < 0) {
-    return false;
-  }
-  if (click.moves_focus) {
-    controls_.at(static_cast<std::size_t>(click.control))->widget->setFocus(Qt::TabFocusReason);
-  }
-  relay_.sink->Click(click.control);
-  return true;
+  return ClickByKey(FocusedControl(), KeyOf(event), KeyModifiersOf(event.modifiers()));
 }
 
-// Key preview: the window sees the character of every key press before the focused control.
-// A handler that sets the code to 0 swallows the key.
-bool QtWindow::PreviewKey(QKeyEvent* event) {
-  const QString text = event->text();
+// Key preview, for a key that types a Latin-1 character.
+bool QtWindow::PreviewKey(const QKeyEvent& event) {
+  const QString text = event.text();
   if (text.isEmpty() || text.at(0).unicode() > 0xFF) {
     return false;
   }
   auto code = static_cast<std::int16_t>(text.at(0).unicode());
-  relay_.sink->KeyPress(code);
-  return code == 0;
+  return PreviewKey(code);
 }
 
 }  // namespace tk::qt

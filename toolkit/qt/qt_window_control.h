@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <memory>
 
-#include "toolkit/canvas.h"
 #include "toolkit/qt/qt_group_radio.h"
 #include "toolkit/qt/qt_surface_control.h"
 #include "toolkit/qt/qt_window.h"
@@ -27,7 +26,6 @@ struct QtWindow::Control {
   QWidget* widget = nullptr;
   QtSurfaceControl* surface = nullptr;
   GroupRadioButton* radio_button = nullptr;
-  std::unique_ptr<Canvas> canvas;
   std::unique_ptr<QtRadio> radio;
 };
 

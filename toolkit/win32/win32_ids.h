@@ -12,7 +12,7 @@ namespace tk::win32 {
 // acted on only while the surface waits for one it posted itself. What the accessible object
 // needs to know it asks in-process (SurfaceFacts), not by message.
 inline constexpr UINT kAskPress = WM_APP + 2;
-inline constexpr UINT kShowGathered = WM_APP + 3;
+inline constexpr UINT kRedrawGathered = WM_APP + 3;
 
 // Child windows have the control id of the design table plus this as their Win32 id.
 inline constexpr int kFirstControlId = 100;

@@ -28,9 +28,6 @@ inline std::int16_t ButtonsHeld(WPARAM wparam) {
   return buttons;
 }
 
-// The scale of a monitor's dots per inch, as the portable rules take it.
-inline double ScaleOf(int dpi) { return ScaleOfDotsPerInch(dpi); }
-
 // The keys the portable rules tell apart (toolkit/keys.h).
 inline Key KeyOf(WPARAM virtual_key) {
   switch (virtual_key) {

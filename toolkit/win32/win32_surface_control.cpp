@@ -137,9 +137,10 @@ void Win32SurfaceControl::SetScale(int dpi, HFONT font) {
   old_bitmap_ = SelectObject(store_dc_, store_);
   old_font_ = SelectObject(store_dc_, font);
   SetBkMode(store_dc_, TRANSPARENT);
-  SetWindowPos(hwnd_, nullptr, DeviceOfTwipsNearest(design_.left, ScaleOf(dpi)),
-               DeviceOfTwipsNearest(design_.top, ScaleOf(dpi)), Device(OuterSize().width),
-               Device(OuterSize().height), SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd_, nullptr, DeviceOfTwipsNearest(design_.left, ScaleOfDotsPerInch(dpi)),
+               DeviceOfTwipsNearest(design_.top, ScaleOfDotsPerInch(dpi)),
+               Device(OuterSize().width), Device(OuterSize().height),
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Sizes in logical pixels (96 to the inch) come from the design; the border is two of them.
@@ -168,19 +169,19 @@ PixelRect Win32SurfaceControl::ToDevicePixels(PixelRect rect) const {
 // InvalidateRect is a call into the window system (a round trip to the Wine server): the
 // rectangles are gathered and handed over together, by one posted message that comes after
 // the handler that drew and before any WM_PAINT.
-void Win32SurfaceControl::Show(RECT device) {
+void Win32SurfaceControl::QueueRedraw(RECT device) {
   OffsetRect(&device, BorderDevice(), BorderDevice());
   UnionRect(&gathered_, &gathered_, &device);
-  if (!show_posted_) {
-    show_posted_ = PostMessageW(hwnd_, kShowGathered, 0, 0) != 0;
-    if (!show_posted_) {  // the queue is full: at once, then
-      ShowGathered();
+  if (!redraw_posted_) {
+    redraw_posted_ = PostMessageW(hwnd_, kRedrawGathered, 0, 0) != 0;
+    if (!redraw_posted_) {  // the queue is full: at once, then
+      RedrawGathered();
     }
   }
 }
 
-void Win32SurfaceControl::ShowGathered() {
-  show_posted_ = false;
+void Win32SurfaceControl::RedrawGathered() {
+  redraw_posted_ = false;
   InvalidateRect(hwnd_, &gathered_, FALSE);
   SetRectEmpty(&gathered_);
 }
@@ -189,15 +190,13 @@ void Win32SurfaceControl::Fill(PixelRect rect, Color color) {
   const RECT device = ToDevice(rect);
   SetDCBrushColor(store_dc_, color);  // 0x00BBGGRR is a COLORREF
   FillRect(store_dc_, &device, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-  Show(device);
+  QueueRedraw(device);
 }
-
-void Win32SurfaceControl::Invert(PixelRect rect) { InvertDevice(ToDevicePixels(rect)); }
 
 void Win32SurfaceControl::InvertDevice(PixelRect device) {
   PatBlt(store_dc_, device.left, device.top, device.right - device.left, device.bottom - device.top,
          DSTINVERT);
-  Show({device.left, device.top, device.right, device.bottom});
+  QueueRedraw({device.left, device.top, device.right, device.bottom});
 }
 
 PixelSize Win32SurfaceControl::MeasureText(std::string_view text) const {
@@ -214,10 +213,10 @@ void Win32SurfaceControl::DrawText(int x, int y, std::string_view text, Color co
   TextOutW(store_dc_, Device(x), Device(y), wide.c_str(), static_cast<int>(wide.size()));
   const PixelSize size = MeasureText(text);
   // Italic overhangs and antialiasing may reach a little past the measured box.
-  Show(ToDevice({x - 2, y, x + size.width + 4, y + size.height}));
+  QueueRedraw(ToDevice({x - 2, y, x + size.width + 4, y + size.height}));
 }
 
-void Win32SurfaceControl::PresentStore() {
+void Win32SurfaceControl::OnPaint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd_, &ps);
   const int b = BorderDevice();
@@ -260,7 +259,7 @@ std::optional<RECT> Win32SurfaceControl::RingOnWindow() const {
   return ring;
 }
 
-void Win32SurfaceControl::RedrawFocusCue() {
+void Win32SurfaceControl::ShowFocusRing() {
   if (const std::optional<RECT> ring = RingOnWindow()) {
     InvalidateRect(GetParent(hwnd_), &*ring, TRUE);
   } else if (ring_) {
@@ -303,17 +302,17 @@ void Win32SurfaceControl::OnButton(UINT message, WPARAM wparam, LPARAM lparam) {
 LRESULT Win32SurfaceControl::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_PAINT:
-      PresentStore();
+      OnPaint();
       return 0;
     case WM_ERASEBKGND:
       return 1;  // every pixel is painted from the store
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      RedrawFocusCue();
+      ShowFocusRing();
       return 0;
     case WM_UPDATEUISTATE: {
       const LRESULT result = DefWindowProcW(hwnd_, message, wparam, lparam);  // keeps the state
-      RedrawFocusCue();
+      ShowFocusRing();
       return result;
     }
     case WM_GETDLGCODE:
@@ -348,9 +347,9 @@ LRESULT Win32SurfaceControl::HandleMessage(UINT message, WPARAM wparam, LPARAM l
     }
     // Our own messages are acted on only when this surface is waiting for one: another
     // program may post or send the same numbers.
-    case kShowGathered:
-      if (show_posted_) {
-        ShowGathered();
+    case kRedrawGathered:
+      if (redraw_posted_) {
+        RedrawGathered();
       }
       return 0;
     case kAskPress:  // a screen reader's default action: a click

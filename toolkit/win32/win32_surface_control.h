@@ -42,7 +42,7 @@ class Win32SurfaceControl final : public PixelPort, public BaseWindow<Win32Surfa
 
   // The focus cue (toolkit/focus_cue.h): whether it shows here now (the surface has the focus and
   // the window's cues show), for a cue drawn on the window round the surface its rectangle in
-  // the window's client pixels, and its drawing anew after a change.
+  // the window's client pixels, and its ring shown anew as it now stands (ShowFocusRing).
   bool CueShows() const;
 
   // Where its accessible description comes from (the window, which knows what it shows).
@@ -50,13 +50,12 @@ class Win32SurfaceControl final : public PixelPort, public BaseWindow<Win32Surfa
     facts_->describe = std::move(describe);
   }
   std::optional<RECT> RingOnWindow() const;
-  void RedrawFocusCue();
+  void ShowFocusRing();
 
   PixelSize OuterSize() const override;
   PixelSize InnerSize() const override;
   void Fill(PixelRect rect, Color color) override;
-  void Invert(PixelRect rect) override;
-  double DeviceScale() const override { return ScaleOf(dpi_); }
+  double DeviceScale() const override { return ScaleOfDotsPerInch(dpi_); }
   void InvertDevice(PixelRect device) override;
   PixelSize MeasureText(std::string_view text) const override;
   void DrawText(int x, int y, std::string_view text, Color color) override;
@@ -64,13 +63,13 @@ class Win32SurfaceControl final : public PixelPort, public BaseWindow<Win32Surfa
  private:
   friend class BaseWindow<Win32SurfaceControl>;  // which hands each message to HandleMessage
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
-  void PresentStore();  // the store to the screen, and the focus cue over it
+  void OnPaint();  // the store to the screen, and the focus cue over it
   void OnButton(UINT message, WPARAM wparam, LPARAM lparam);
   int Device(int logical) const { return DeviceOfLogicalNearest(logical, DeviceScale()); }
   RECT ToDevice(PixelRect rect) const;
   PixelRect ToDevicePixels(PixelRect rect) const;
-  void Show(RECT device);  // the store's rectangle is to be copied to the screen
-  void ShowGathered();
+  void QueueRedraw(RECT device);  // the store's rectangle is to be copied to the screen
+  void RedrawGathered();
   int BorderDevice() const;
   float DrawingAreaTwipsDown(int device) const;
   void ReleaseStore();
@@ -83,8 +82,8 @@ class Win32SurfaceControl final : public PixelPort, public BaseWindow<Win32Surfa
   HBITMAP store_ = nullptr;
   HGDIOBJ old_bitmap_ = nullptr;
   HGDIOBJ old_font_ = nullptr;
-  RECT gathered_{};  // what Show was asked for since the last ShowGathered, in client pixels
-  bool show_posted_ = false;
+  RECT gathered_{};  // queued for redrawing since the last RedrawGathered, in client pixels
+  bool redraw_posted_ = false;
   ClickTracker clicks_;
   const FocusCues& cues_;
   std::optional<FocusRing> ring_;

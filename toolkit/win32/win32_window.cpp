@@ -9,9 +9,6 @@
 
 #include "toolkit/announcing_sink.h"
 #include "toolkit/caption_fit.h"
-#include "toolkit/colour_words.h"
-#include "toolkit/control_lookup.h"
-#include "toolkit/draw_window.h"
 #include "toolkit/event_relay.h"
 #include "toolkit/win32/win32_accessible.h"
 #include "toolkit/win32/win32_ids.h"
@@ -70,7 +67,7 @@ HFONT FittedFont(HFONT font, const FontDesign& design, const ControlDesign& c, i
   LOGFONTW shape{};
   GetObjectW(font, sizeof shape, &shape);
   const std::wstring text = Widen(c.caption);
-  const int room = DeviceOfLogicalNearest(CaptionRoom(c, before_caption), ScaleOf(dpi));
+  const int room = DeviceOfLogicalNearest(CaptionRoom(c, before_caption), ScaleOfDotsPerInch(dpi));
   const int size = FittingSize(std::abs(shape.lfHeight), room, [&](int height) {
     shape.lfHeight = -height;
     HFONT sized = CreateFontIndirectW(&shape);
@@ -112,11 +109,14 @@ void KeepOnMonitor(RECT& frame) {
 }  // namespace
 
 // What stops the build is said in the program's name: "NAME could not start: ...".
-Win32Window::Win32Window(const WindowDesign& design) : design_(design) {
+Win32Window::Win32Window(const WindowDesign& design) : FormHost(design, *this) {
   try {
+    BuildForm();
     Build();
+    ApplyScale(static_cast<int>(GetDpiForWindow(hwnd_)));
+    PlaceWindow(nullptr);
   } catch (const StartupError& error) {
-    throw StartupError(std::string(design_.words.name) + " could not start: " + error.what());
+    throw StartupError(std::string(Design().words.name) + " could not start: " + error.what());
   }
 }
 
@@ -132,39 +132,24 @@ Win32Window::~Win32Window() {
   DeleteObject(background_);
 }
 
-void Win32Window::Build() {
-  BuildForm();
-  bool previous_was_radio = false;
-  for (std::size_t id = 0; id < design_.controls.size(); ++id) {
-    const ControlDesign& c = design_.controls[id];
-    // Every control starts a group of its own but for radio buttons following one another.
-    const bool radio = c.kind == ControlKind::RadioButton;
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-    if (!(radio && previous_was_radio)) {
-      style |= WS_GROUP;
-    }
-    std::unique_ptr<Control> control;
-    switch (c.kind) {
-      case ControlKind::Surface:
-        control = BuildSurface(c, static_cast<int>(id));
-        break;
-      case ControlKind::RadioButton:
-        control = BuildRadio(c, static_cast<int>(id), style);
-        break;
-      case ControlKind::Label:
-        control = BuildLabel(c, static_cast<int>(id), style);
-        break;
-    }
-    previous_was_radio = radio;
-    controls_.push_back(std::move(control));
+// Every control starts a group of its own but for radio buttons following one another.
+DWORD Win32Window::ChildStyle(int id) const {
+  const auto& controls = Design().controls;
+  const auto row = static_cast<std::size_t>(id);
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+  const auto radio = [&controls](std::size_t at) {
+    return controls[at].kind == ControlKind::RadioButton;
+  };
+  if (!(radio(row) && row > 0 && radio(row - 1))) {
+    style |= WS_GROUP;
   }
-  ApplyScale(static_cast<int>(GetDpiForWindow(hwnd_)));
-  PlaceWindow(nullptr);
+  return style;
 }
 
 void Win32Window::BuildForm() {
+  const WindowDesign& design = Design();
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  background_ = CreateSolidBrush(design_.back_color);
+  background_ = CreateSolidBrush(design.back_color);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = WindowProc;
@@ -175,65 +160,61 @@ void Win32Window::BuildForm() {
       LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON, 32, 32, 0));
   wc.hIconSm = static_cast<HICON>(
       LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON, 16, 16, 0));
-  const std::wstring form_class = Widen(design_.words.name) + L"Form";
+  const std::wstring form_class = Widen(Design().words.name) + L"Form";
   wc.lpszClassName = form_class.c_str();
   CheckRegistered(RegisterClassExW(&wc), "registering the window class");
-  Win32SurfaceControl::Register(instance, Widen(design_.words.name) + L"Surface");
+  Win32SurfaceControl::Register(instance, Widen(Design().words.name) + L"Surface");
 
   // Made at its size from the start: under Wine a window manager may still be acting on the
   // size a window was made with when the resize that follows reaches it, and keep that one.
   dpi_ = static_cast<int>(GetDpiForSystem());
   const RECT frame = DesignedFrame(dpi_, nullptr);
-  hwnd_ = CreateWindowExW(0, form_class.c_str(), Widen(design_.caption).c_str(), kFormStyle,
+  hwnd_ = CreateWindowExW(0, form_class.c_str(), Widen(design.caption).c_str(), kFormStyle,
                           frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
                           nullptr, nullptr, instance, this);
   CheckCreated(hwnd_ != nullptr, "creating the window");
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(wc.hIcon));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(wc.hIconSm));
   clipboard_port_.SetOwner(hwnd_, [this](MSG& msg) { HandleQueued(msg); });
-  clipboard_.SetLanded([this](std::string_view text) {
-    notice_ = Widen(design_.words.copied(text));
-    NotifyWinEvent(EVENT_SYSTEM_ALERT, hwnd_, kNoticeObject, CHILDID_SELF);
-  });
 }
 
-std::unique_ptr<Win32Window::Control> Win32Window::BuildSurface(const ControlDesign& c, int id) {
+PixelPort& Win32Window::MakeSurface(const ControlDesign& c, int id) {
   auto control = std::make_unique<Control>();
   control->design = &c;
-  control->surface = std::make_unique<Win32SurfaceControl>(hwnd_, c, id, relay_, cues_);
+  control->surface = std::make_unique<Win32SurfaceControl>(hwnd_, c, id, Relay(), Cues());
   control->hwnd = control->surface->Handle();
-  control->canvas = std::make_unique<Canvas>(*control->surface, c.draw_mode,
-                                             c.back_color.value_or(0), c.fore_color.value_or(0));
   control->surface->SetDescriber([this, id] { return Describe(id); });
-  return control;
+  PixelPort& pixels = *control->surface;
+  controls_.push_back(std::move(control));
+  return pixels;
 }
 
-std::unique_ptr<Win32Window::Control> Win32Window::BuildRadio(const ControlDesign& c, int id,
-                                                              DWORD style) {
+RadioButton& Win32Window::MakeRadio(const ControlDesign& c, int id) {
   auto control = std::make_unique<Control>();
   control->design = &c;
   // Only the selected button of the group is a tab stop; the buttons keep it so.
-  style |= BS_AUTORADIOBUTTON | (c.value ? WS_TABSTOP : 0);
+  const DWORD style = ChildStyle(id) | BS_AUTORADIOBUTTON | (c.value ? WS_TABSTOP : 0);
   control->hwnd = CreateWindowExW(0, L"BUTTON", Widen(c.caption).c_str(), style, 0, 0, 1, 1, hwnd_,
                                   ControlMenuId(id), GetModuleHandleW(nullptr), nullptr);
   CheckCreated(control->hwnd != nullptr, "creating a radio button");
   Unthemed(control->hwnd);
   SendMessageW(control->hwnd, BM_SETCHECK, c.value ? BST_CHECKED : BST_UNCHECKED, 0);
   control->radio = std::make_unique<Win32Radio>(control->hwnd);
-  return control;
+  RadioButton& radio = *control->radio;
+  controls_.push_back(std::move(control));
+  return radio;
 }
 
 // SS_NOTIFY: the label keeps the pointer to itself, so moving over it is no move over the
 // window's background.
-std::unique_ptr<Win32Window::Control> Win32Window::BuildLabel(const ControlDesign& c, int id,
-                                                              DWORD style) {
+void Win32Window::MakeLabel(const ControlDesign& c, int id) {
   auto control = std::make_unique<Control>();
   control->design = &c;
   control->hwnd =
-      CreateWindowExW(0, L"STATIC", Widen(c.caption).c_str(), style | SS_LEFT | SS_NOTIFY, 0, 0, 1,
-                      1, hwnd_, ControlMenuId(id), GetModuleHandleW(nullptr), nullptr);
+      CreateWindowExW(0, L"STATIC", Widen(c.caption).c_str(), ChildStyle(id) | SS_LEFT | SS_NOTIFY,
+                      0, 0, 1, 1, hwnd_, ControlMenuId(id), GetModuleHandleW(nullptr), nullptr);
   CheckCreated(control->hwnd != nullptr, "creating a label");
-  return control;
+  controls_.push_back(std::move(control));
 }
 
 // Fonts, places and pixel stores for the monitor's scale.
@@ -246,7 +227,7 @@ void Win32Window::ApplyScale(int dpi) {
   if (window_font_ != nullptr) {
     DeleteObject(window_font_);
   }
-  window_font_ = MakeFont(design_.font, dpi);
+  window_font_ = MakeFont(Design().font, dpi);
   for (const auto& control : controls_) {
     const ControlDesign& c = *control->design;
     HFONT font = window_font_;
@@ -257,16 +238,18 @@ void Win32Window::ApplyScale(int dpi) {
     // A radio button's caption comes after its indicator and a little space.
     const int before_caption =
         c.kind == ControlKind::RadioButton
-            ? LogicalOfDeviceNearest(GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi), ScaleOf(dpi)) + 4
+            ? LogicalOfDeviceNearest(GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi),
+                                     ScaleOfDotsPerInch(dpi)) +
+                  4
             : 0;
-    if (HFONT fitted = FittedFont(font, c.font ? *c.font : design_.font, c, before_caption, dpi)) {
+    if (HFONT fitted = FittedFont(font, c.font ? *c.font : Design().font, c, before_caption, dpi)) {
       font = fitted;
       fonts_.push_back(font);
     }
     if (control->surface) {
       control->surface->SetScale(dpi, font);
     } else {
-      const double scale = ScaleOf(dpi);
+      const double scale = ScaleOfDotsPerInch(dpi);
       SetWindowPos(control->hwnd, nullptr, DeviceOfTwipsNearest(c.left, scale),
                    DeviceOfTwipsNearest(c.top, scale), DeviceOfTwipsNearest(c.width, scale),
                    DeviceOfTwipsNearest(c.height, scale), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -276,10 +259,11 @@ void Win32Window::ApplyScale(int dpi) {
 }
 
 RECT Win32Window::DesignedFrame(int dpi, const POINT* client_origin) const {
-  const double scale = ScaleOf(dpi);
-  RECT frame{DeviceOfTwipsNearest(design_.left, scale), DeviceOfTwipsNearest(design_.top, scale),
-             DeviceOfTwipsNearest(design_.left + design_.width, scale),
-             DeviceOfTwipsNearest(design_.top + design_.height, scale)};
+  const double scale = ScaleOfDotsPerInch(dpi);
+  const WindowDesign& design = Design();
+  RECT frame{DeviceOfTwipsNearest(design.left, scale), DeviceOfTwipsNearest(design.top, scale),
+             DeviceOfTwipsNearest(design.left + design.width, scale),
+             DeviceOfTwipsNearest(design.top + design.height, scale)};
   if (client_origin != nullptr) {
     OffsetRect(&frame, client_origin->x - frame.left, client_origin->y - frame.top);
   }
@@ -298,48 +282,23 @@ void Win32Window::PlaceWindow(const POINT* client_origin) {
                frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-Surface& Win32Window::SurfaceAt(int control) {
-  const auto& c = controls_.at(static_cast<std::size_t>(control));
-  return c->canvas ? *c->canvas : WrongKindOfControl<Surface>(*c->design, "a drawing surface");
+void Win32Window::Show() { ShowWindow(hwnd_, SW_SHOWNORMAL); }
+
+void Win32Window::Announce(int control, AnnouncingSink::Change change) {
+  NotifyWinEvent(change == AnnouncingSink::Change::Chosen ? EVENT_OBJECT_STATECHANGE
+                                                          : EVENT_OBJECT_DESCRIPTIONCHANGE,
+                 controls_.at(static_cast<std::size_t>(control))->hwnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
-RadioButton& Win32Window::RadioAt(int control) {
-  const auto& c = controls_.at(static_cast<std::size_t>(control));
-  return c->radio ? *c->radio : WrongKindOfControl<RadioButton>(*c->design, "a radio button");
-}
-
-// Whenever the system needs the window drawn anew, the program draws it anew
-// (toolkit/draw_window.h).
-void Win32Window::Redraw() {
-  DrawWindowAnew(
-      controls_.size(),
-      [this](int control) { return controls_.at(static_cast<std::size_t>(control))->canvas.get(); },
-      *relay_.sink);
-}
-
-int Win32Window::Run(EventSink& sink) {
-  Interpose(
-      announcer_, relay_, sink, design_, [this](int control) { return Describe(control); },
-      [this](int control, AnnouncingSink::Change change) {
-        NotifyWinEvent(change == AnnouncingSink::Change::Chosen ? EVENT_OBJECT_STATECHANGE
-                                                                : EVENT_OBJECT_DESCRIPTIONCHANGE,
-                       controls_.at(static_cast<std::size_t>(control))->hwnd, OBJID_CLIENT,
-                       CHILDID_SELF);
-      });
-  relay_.sink->Load();
-  ShowFocusCue();
-  ShowWindow(hwnd_, SW_SHOWNORMAL);
-  FocusFirstControl();
-  Redraw();
-  const int status = ServeMessages();
-  relay_.sink = &IgnoredEvents();
-  return status;
+void Win32Window::SayNotice(std::string_view words) {
+  notice_ = Widen(words);
+  NotifyWinEvent(EVENT_SYSTEM_ALERT, hwnd_, kNoticeObject, CHILDID_SELF);
 }
 
 // The message loop, until the window is closed. The queue can fail to give a message (under
 // Wine, one too large to fetch): the window is served on while it stands; a queue that keeps
 // failing ends the program with why (start-up shows it), never as if the window had closed.
-int Win32Window::ServeMessages() {
+int Win32Window::ServeEvents() {
   constexpr int kFailuresInARow = 100;
   int failures = 0;
   MSG msg{};
@@ -354,8 +313,8 @@ int Win32Window::ServeMessages() {
       HandleQueued(msg);
       clipboard_port_.Release();  // a clear that no text followed
     } else if (++failures == kFailuresInARow || IsWindow(hwnd_) == 0) {
-      throw std::runtime_error(
-          WithSystemReason(std::string(design_.words.name) + " stopped: its message queue failed"));
+      throw std::runtime_error(WithSystemReason(std::string(Design().words.name) +
+                                                " stopped: its message queue failed"));
     }
   }
 }
@@ -376,16 +335,11 @@ void Win32Window::HandleQueued(MSG& msg) {
   DispatchMessageW(&msg);
 }
 
-std::string Win32Window::Describe(int control) const {
-  const auto& c = controls_.at(static_cast<std::size_t>(control));
-  return AccessibleDescription(*c->design, c->canvas ? c->canvas->BackColor() : 0);
-}
-
 LRESULT Win32Window::CaptionColours(HDC dc, HWND control) {
   for (const auto& c : controls_) {
     if (c->hwnd == control) {
       SetTextColor(dc, c->design->fore_color.value_or(0));
-      SetBkColor(dc, c->design->back_color.value_or(design_.back_color));
+      SetBkColor(dc, c->design->back_color.value_or(Design().back_color));
       break;
     }
   }
@@ -397,14 +351,14 @@ void Win32Window::OnCommand(WPARAM wparam) {
   const int id = LOWORD(wparam) - kFirstControlId;
   if (HIWORD(wparam) == BN_CLICKED && id >= 0 && id < static_cast<int>(controls_.size()) &&
       controls_[static_cast<std::size_t>(id)]->radio) {
-    relay_.sink->Click(id);
+    Relay().sink->Click(id);
   }
 }
 
 void Win32Window::OnMouseMove(WPARAM wparam, LPARAM lparam) {
-  relay_.sink->MouseMove(kWindowId, ButtonsHeld(wparam), ShiftMask(),
-                         TwipsOfDeviceDown(GET_X_LPARAM(lparam), ScaleOf(dpi_)),
-                         TwipsOfDeviceDown(GET_Y_LPARAM(lparam), ScaleOf(dpi_)));
+  Relay().sink->MouseMove(kWindowId, ButtonsHeld(wparam), ShiftMask(),
+                          TwipsOfDeviceDown(GET_X_LPARAM(lparam), ScaleOfDotsPerInch(dpi_)),
+                          TwipsOfDeviceDown(GET_Y_LPARAM(lparam), ScaleOfDotsPerInch(dpi_)));
 }
 
 // Activation gives the window itself the focus; WM_SETFOCUS hands it on.
@@ -466,7 +420,7 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       OnCommand(wparam);
       return 0;
     case WM_PAINT:
-      PaintFocusRing();
+      OnPaint();
       return 0;
     case WM_GETOBJECT: {
       const LRESULT answer = AnswerNoticeGetObject(hwnd_, notice_, wparam, lparam);

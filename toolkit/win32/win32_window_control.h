@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "toolkit/canvas.h"
 #include "toolkit/design.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/win32_surface_control.h"
@@ -29,7 +28,6 @@ struct Win32Window::Control {
   const ControlDesign* design = nullptr;
   HWND hwnd = nullptr;
   std::unique_ptr<Win32SurfaceControl> surface;
-  std::unique_ptr<Canvas> canvas;
   std::unique_ptr<Win32Radio> radio;
 };
 

@@ -16,10 +16,9 @@ namespace tk::win32 {
 // it (a key that moves the focus clears UISF_HIDEFOCUS, a mouse press sets it), so that the
 // radio buttons follow it too.
 void Win32Window::FollowFocusCues(const MSG& msg) {
-  bool changed = false;
   switch (msg.message) {
     case WM_KEYDOWN:
-      changed = cues_.KeyPressed(KeyOf(msg.wParam));
+      KeyPressed(KeyOf(msg.wParam));
       break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -27,35 +26,32 @@ void Win32Window::FollowFocusCues(const MSG& msg) {
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
-      changed = cues_.MousePressed();
+      MousePressed();
       break;
     default:
       break;
-  }
-  if (changed) {
-    ShowFocusCue();
   }
 }
 
 // A user who has asked for keyboard cues at all times keeps them.
 void Win32Window::ShowFocusCue() {
-  const bool shown = cues_.Shown();
+  const bool shown = Cues().Shown();
   if (shown || !KeyboardCuesAlways()) {
     SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(shown ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS),
                  0);
   }
-  const int focused = ControlOf(GetFocus());
+  const int focused = FocusedControl();
   if (focused >= 0 && controls_.at(static_cast<std::size_t>(focused))->surface) {
-    controls_.at(static_cast<std::size_t>(focused))->surface->RedrawFocusCue();
+    controls_.at(static_cast<std::size_t>(focused))->surface->ShowFocusRing();
   }
 }
 
 // The window's own pixels are its background, filled before this; on it, the focus cue of a
 // focused surface whose cue is drawn round it.
-void Win32Window::PaintFocusRing() {
+void Win32Window::OnPaint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd_, &ps);
-  const int focused = ControlOf(GetFocus());
+  const int focused = FocusedControl();
   if (focused >= 0) {
     const Win32SurfaceControl* surface =
         controls_.at(static_cast<std::size_t>(focused))->surface.get();
@@ -68,10 +64,14 @@ void Win32Window::PaintFocusRing() {
   EndPaint(hwnd_, &ps);
 }
 
+void Win32Window::SetFocus(int control, FocusReason /*reason*/) {
+  ::SetFocus(controls_.at(static_cast<std::size_t>(control))->hwnd);
+}
+
 void Win32Window::FocusFirstControl() {
-  const int first = FirstFocusedControl(design_);
+  const int first = FirstFocusedControl(Design());
   if (first >= 0) {
-    SetFocus(controls_.at(static_cast<std::size_t>(first))->hwnd);
+    SetFocus(first, FocusReason::Start);
   }
 }
 
@@ -86,7 +86,7 @@ void Win32Window::RememberFocus() {
 
 void Win32Window::RestoreFocus() {
   if (focused_ != nullptr && IsWindow(focused_) != 0 && IsChild(hwnd_, focused_) != 0) {
-    SetFocus(focused_);
+    ::SetFocus(focused_);
   } else {
     FocusFirstControl();
   }
