@@ -203,7 +203,7 @@ TEST_F(FormHostTest, KeysClickAndThePreviewSeesThemFirst) {
 // A copy that lands is said to a screen reader.
 TEST_F(FormHostTest, ACopyThatLandsIsSaid) {
   host.SystemClipboard().SetText(tk::Chr(4));
-  EXPECT_EQ(log, (Log{"SayNotice " + tk::CopiedWords(tk::Chr(4))}));
+  EXPECT_EQ(log, (Log{"SayNotice Copied colour code 4"}));
 }
 
 }  // namespace
