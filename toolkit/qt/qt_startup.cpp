@@ -1,6 +1,7 @@
 #include "toolkit/qt/qt_startup.h"
 
 #include "toolkit/qt/bus_probe.h"
+#include "toolkit/qt/bus_watch.h"
 #include "toolkit/qt/platform_choice.h"
 #include "toolkit/qt/qt_drag_guard.h"
 #include "toolkit/qt/qt_protocol_guard.h"
@@ -23,6 +24,7 @@
 #include <QLibraryInfo>
 #include <QPluginLoader>
 #include <QString>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -346,6 +348,20 @@ void AvoidSilentBuses(const BusVerdict& verdict) {
   setenv("AT_SPI_BUS_ADDRESS", kRefused, 1);
 }
 
+// The window's first expose ends the bounds on the toolkit's buses.
+class FirstExpose final : public QObject {
+ public:
+  explicit FirstExpose(QObject* application) : QObject(application) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && watched->isWindowType() &&
+        static_cast<QWindow*>(watched)->isExposed()) {
+      WindowShown();
+      parent()->removeEventFilter(this);
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 void CannotStart(const std::string& reason) {
@@ -400,11 +416,14 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
   // Before the application object: Qt 6.5 and later ask the session bus as the application
   // starts (for the desktop portal), and would wait there on a silent one.
   AvoidSilentBuses(BusProbe(std::chrono::milliseconds(1000)).Verdict());
+  // A bus may answer the probe and then not the toolkit's own connection: bounded as well.
+  BoundToolkitBuses(std::chrono::milliseconds(1000));
   const QtMessageHandler previous =
       WarningsAreFatal() ? nullptr : qInstallMessageHandler(HoldMessage);
   starting = !WarningsAreFatal();
   std::atexit(SayWhyTheStartEnded);
   auto application = std::make_unique<QApplication>(argc, argv);
+  application->installEventFilter(new FirstExpose(application.get()));
   if (QGuiApplication::primaryScreen() == nullptr) {  // a platform with nothing to show on
     CannotStart("the platform \"" + QGuiApplication::platformName().toStdString() +
                 "\" has no screen (" + ReasonOf(QStringLiteral("none was found")) + ")");
