@@ -348,6 +348,20 @@ void AvoidSilentBuses(const BusVerdict& verdict) {
   setenv("AT_SPI_BUS_ADDRESS", kRefused, 1);
 }
 
+// While the bus probe asks, the platform plugin the toolkit is about to load is loaded, where
+// which one it will be is certain (X, asked for or the only display): the toolkit's own load then
+// finds it in place. One that cannot be loaded is left to the toolkit to find so.
+void LoadThePlatformEarly() {
+  const std::string platform = Variable("QT_QPA_PLATFORM");
+  const bool x = platform == "xcb" || (platform.empty() && Variable("WAYLAND_DISPLAY").empty() &&
+                                       !Variable("DISPLAY").empty());
+  if (x) {
+    const QString path =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqxcb.so");
+    static_cast<void>(dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL));
+  }
+}
+
 // The window's first expose ends the bounds on the toolkit's buses.
 class FirstExpose final : public QObject {
  public:
@@ -415,7 +429,9 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
   }
   // Before the application object: Qt 6.5 and later ask the session bus as the application
   // starts (for the desktop portal), and would wait there on a silent one.
-  AvoidSilentBuses(BusProbe(std::chrono::milliseconds(1000)).Verdict());
+  BusProbe probe(std::chrono::milliseconds(1000));
+  LoadThePlatformEarly();
+  AvoidSilentBuses(probe.Verdict());
   // A bus may answer the probe and then not the toolkit's own connection: bounded as well.
   BoundToolkitBuses(std::chrono::milliseconds(1000));
   const QtMessageHandler previous =
