@@ -7,13 +7,23 @@
 //   fake_bus stream ADDRESS        listens at ADDRESS as a bus would: lets each client in,
 //                                  answers its Hello, then sends it signals back to back
 //   fake_bus huge ADDRESS          listens at ADDRESS and answers each Hello with a 120 MiB reply
+//   fake_bus probe-only-silent ADDRESS
+//   fake_bus probe-only-slow ADDRESS
+//   fake_bus probe-only-stalled ADDRESS
+//                                  listens at ADDRESS as a bus with the accessibility broker on
+//                                  it (accessibility off) would, and answers its first client
+//                                  (the program's bus probe) so; every later client's Hello is
+//                                  answered and then nothing (silent), each of its calls two
+//                                  seconds late (slow), or it is never let in (stalled)
 //
 // Prints "ready" once it is so, then runs until it is killed; exits 2 when it cannot start.
 #include <dbus/dbus.h>
 #include <poll.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -81,6 +91,40 @@ int Own() {
   return 0;
 }
 
+// What a bus with the broker on it answers to `call`, or null.
+DBusMessage* AnswerAsBus(DBusMessage* call) {
+  if (dbus_message_get_type(call) != DBUS_MESSAGE_TYPE_METHOD_CALL) {
+    return nullptr;
+  }
+  DBusMessage* reply = dbus_message_new_method_return(call);
+  const char* destination = dbus_message_get_destination(call);
+  const bool to_broker = destination != nullptr && std::strcmp(destination, "org.a11y.Bus") == 0;
+  if (Is(call, "org.freedesktop.DBus", "Hello")) {
+    const char* name = ":1.1";
+    dbus_message_append_args(reply, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
+  } else if (Is(call, "org.freedesktop.DBus", "NameHasOwner")) {
+    const dbus_bool_t owned = TRUE;
+    dbus_message_append_args(reply, DBUS_TYPE_BOOLEAN, &owned, DBUS_TYPE_INVALID);
+  } else if (Is(call, "org.freedesktop.DBus", "GetNameOwner")) {
+    const char* owner = ":1.0";
+    dbus_message_append_args(reply, DBUS_TYPE_STRING, &owner, DBUS_TYPE_INVALID);
+  } else if (Is(call, "org.freedesktop.DBus.Properties", "Get") && to_broker) {
+    DBusMessageIter out;
+    DBusMessageIter variant;
+    const dbus_bool_t off = FALSE;
+    dbus_message_iter_init_append(reply, &out);
+    dbus_message_iter_open_container(&out, DBUS_TYPE_VARIANT, DBUS_TYPE_BOOLEAN_AS_STRING,
+                                     &variant);
+    dbus_message_iter_append_basic(&variant, DBUS_TYPE_BOOLEAN, &off);
+    dbus_message_iter_close_container(&out, &variant);
+  } else if (!Is(call, "org.freedesktop.DBus", "AddMatch") &&
+             !Is(call, "org.freedesktop.DBus", "RemoveMatch")) {
+    dbus_message_unref(reply);
+    reply = dbus_message_new_error(call, DBUS_ERROR_UNKNOWN_METHOD, "no such method here");
+  }
+  return reply;
+}
+
 // A bus of our own: the server's sockets are polled here, and each client's connection is
 // driven without blocking in the same loop.
 std::vector<DBusWatch*> watches;
@@ -97,7 +141,49 @@ void TakeClient(DBusServer* /*unused*/, DBusConnection* client, void* /*unused*/
   clients.push_back(client);
 }
 
+// Replies held back, oldest first, each with when it is due.
+struct Held {
+  std::chrono::steady_clock::time_point due;
+  DBusConnection* to;
+  DBusMessage* reply;
+};
+std::deque<Held> held;
+
+void SendDueReplies() {
+  while (!held.empty() && held.front().due <= std::chrono::steady_clock::now()) {
+    dbus_connection_send(held.front().to, held.front().reply, nullptr);
+    dbus_message_unref(held.front().reply);
+    held.pop_front();
+  }
+}
+
+// The probe-only modes: the first client (the probe) answered at once, later ones as the mode
+// has it.
+void ServeAsProbeOnly(DBusConnection* client, bool first) {
+  dbus_connection_read_write(client, 0);
+  while (DBusMessage* message = dbus_connection_pop_message(client)) {
+    DBusMessage* reply = AnswerAsBus(message);
+    const bool hello = Is(message, "org.freedesktop.DBus", "Hello");
+    dbus_message_unref(message);
+    if (reply == nullptr) {
+      continue;
+    }
+    if (first || (mode == "probe-only-silent" && hello)) {
+      dbus_connection_send(client, reply, nullptr);
+      dbus_message_unref(reply);
+    } else if (mode == "probe-only-slow") {
+      held.push_back({std::chrono::steady_clock::now() + std::chrono::seconds(2), client, reply});
+    } else {
+      dbus_message_unref(reply);
+    }
+  }
+}
+
 void ServeClient(DBusConnection* client) {
+  if (mode.starts_with("probe-only-")) {
+    ServeAsProbeOnly(client, client == clients.front());
+    return;
+  }
   dbus_connection_read_write(client, 0);
   while (DBusMessage* message = dbus_connection_pop_message(client)) {
     if (Is(message, "org.freedesktop.DBus", "Hello")) {
@@ -142,11 +228,15 @@ int Serve(const char* address) {
   Ready();
   for (;;) {
     std::vector<pollfd> ready;
+    // Stalled: after the first client, no one else is let in (they wait in the queue).
+    const bool closed = mode == "probe-only-stalled" && !clients.empty();
     for (DBusWatch* watch : watches) {
-      const bool on = dbus_watch_get_enabled(watch) != FALSE;
+      const bool on = dbus_watch_get_enabled(watch) != FALSE && !closed;
       ready.push_back({on ? dbus_watch_get_unix_fd(watch) : -1, POLLIN, 0});
     }
-    poll(ready.data(), ready.size(), clients.empty() ? -1 : 0);
+    const bool streams = mode == "stream" || mode == "huge";
+    poll(ready.data(), ready.size(), clients.empty() ? -1 : streams ? 0 : 5);
+    SendDueReplies();
     for (std::size_t i = 0; i < ready.size() && i < watches.size(); ++i) {
       if ((ready[i].revents & POLLIN) != 0) {
         dbus_watch_handle(watches[i], DBUS_WATCH_READABLE);
@@ -169,11 +259,11 @@ int main(int argc, char** argv) {
     handed_out = argv[2];
     return Own();
   }
-  if ((mode == "stream" || mode == "huge") && argc == 3) {
+  if ((mode == "stream" || mode == "huge" || mode.starts_with("probe-only-")) && argc == 3) {
     return Serve(argv[2]);
   }
   std::puts(
       "usage: fake_bus own-silent | own-status-silent | own-enabled ADDRESS | "
-      "stream ADDRESS | huge ADDRESS");
+      "stream ADDRESS | huge ADDRESS | probe-only-silent|slow|stalled ADDRESS");
   return 2;
 }

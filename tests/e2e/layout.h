@@ -66,9 +66,11 @@ inline std::string DescribeSwatches(const App& app) {
 // the mark on it, exactly (a desktop's background, or the window faded in by a compositor, has
 // two pixels that differ too). When it does not, says what the swatches show and keeps a shot of
 // the window's place on the screen.
-inline ::testing::AssertionResult ShowsFirstPicture(const App& app) {
+inline ::testing::AssertionResult ShowsFirstPicture(const App& app,
+                                                    std::chrono::milliseconds deadline = 30000ms) {
   const Rgb top = FromColorValue(expected::kPalettes[0][0]);
-  if (WaitUntil([&] { return PlainPixel(app, 0) == top && MarkPixel(app, 0) == Inverse(top); })) {
+  if (WaitUntil([&] { return PlainPixel(app, 0) == top && MarkPixel(app, 0) == Inverse(top); },
+                deadline)) {
     return ::testing::AssertionSuccess();
   }
   app.Grab().Save("first-picture-missing");

@@ -384,6 +384,77 @@ TEST_P(SilentBusTest, TheWindowShowsAtOnceSaysSoAndCopies) {
 INSTANTIATE_TEST_SUITE_P(Buses, SilentBusTest, ::testing::ValuesIn(kSilentBuses),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Buses that answer the program's bus probe (their first client) and then keep the toolkit's
+// own connection waiting: say nothing once they have let it in, take two seconds a reply, or
+// never let it in. Until the window shows, each of the toolkit's bus calls is bounded (the D-Bus
+// library's own deadline is 25 s a call, and none while it lets a connection in), so the first
+// picture still comes within a few seconds, and the program copies at once.
+struct ProbeOnlyBus {
+  const char* name;
+  std::function<std::string(Scene&)> make;  // the program's environment, as `env` takes it
+};
+
+std::string SessionBusAnsweringOnlyTheProbe(Scene& scene, const std::string& how) {
+  const std::string address = "unix:path=" + scene.Path("bus");
+  scene.FakeBus("probe-only-" + how + " " + address, "");
+  return "DBUS_SESSION_BUS_ADDRESS=" + address;
+}
+
+// The broker says that accessibility is on, and hands out such a bus.
+std::string AccessibilityBusAnsweringOnlyTheProbe(Scene& scene, const std::string& how) {
+  const std::string session = scene.Daemon();
+  const std::string address = "unix:path=" + scene.Path("a11y");
+  scene.FakeBus("probe-only-" + how + " " + address, "");
+  scene.FakeBus("own-enabled " + address, session);
+  return "DBUS_SESSION_BUS_ADDRESS=" + session;
+}
+
+const ProbeOnlyBus kProbeOnlyBuses[] = {
+    {"SessionBusSilentAfterTheProbe",
+     [](Scene& s) { return SessionBusAnsweringOnlyTheProbe(s, "silent"); }},
+    {"SessionBusTwoSecondsAReplyAfterTheProbe",
+     [](Scene& s) { return SessionBusAnsweringOnlyTheProbe(s, "slow"); }},
+    {"SessionBusStalledInAuthenticationAfterTheProbe",
+     [](Scene& s) { return SessionBusAnsweringOnlyTheProbe(s, "stalled"); }},
+    {"AccessibilityBusSilentAfterTheProbe",
+     [](Scene& s) { return AccessibilityBusAnsweringOnlyTheProbe(s, "silent"); }},
+    {"AccessibilityBusTwoSecondsAReplyAfterTheProbe",
+     [](Scene& s) { return AccessibilityBusAnsweringOnlyTheProbe(s, "slow"); }},
+    {"AccessibilityBusStalledInAuthenticationAfterTheProbe",
+     [](Scene& s) { return AccessibilityBusAnsweringOnlyTheProbe(s, "stalled"); }},
+};
+
+void PrintTo(const ProbeOnlyBus& bus, std::ostream* out) { *out << bus.name; }
+
+class ProbeOnlyBusTest : public ::testing::TestWithParam<ProbeOnlyBus> {
+ protected:
+  void SetUp() override {
+    if (Target().wine) {
+      GTEST_SKIP() << "the Linux build's buses";
+    }
+  }
+};
+
+TEST_P(ProbeOnlyBusTest, TheWindowShowsWithinSecondsAndCopies) {
+  Scene scene;
+  const std::string environment = GetParam().make(scene);
+  const auto launched = std::chrono::steady_clock::now();
+  App app("env " + environment + " " + Target().command + " 2>/dev/null");
+  // Generous: the bounds cost a second or a few; a toolkit left to wait takes 10 s or more.
+  constexpr auto kWithin = 8000ms;
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - launched);
+  ASSERT_LT(waited, kWithin) << "the window was not on the screen within 8 s of the start";
+  ASSERT_TRUE(ShowsFirstPicture(app, kWithin - waited)) << "not within 8 s of the start";
+  ASSERT_TRUE(PutOnSelection("before"));
+  for (const int swatch : {6, 1}) {
+    ASSERT_TRUE(ChooseAndCopy(app, swatch));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, ProbeOnlyBusTest, ::testing::ValuesIn(kProbeOnlyBuses),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The live processes of a process group.
 std::vector<pid_t> MembersOf(pid_t group) {
   std::vector<pid_t> members;

@@ -125,7 +125,9 @@ App::App(const std::string& other_command) {
   XServer::Get();
   pid_ = Spawn(other_command.empty() ? ProgramCommand() : other_command);
   if (!WaitUntil([this] { return (window_ = FindViewableWindow("Hueplate")) != 0; })) {
-    throw std::runtime_error("the window did not appear; " + WhatBecameOfIt());
+    const std::string what = WhatBecameOfIt();
+    Reap(pid_);  // no destructor runs for what is not made: the program goes with it
+    throw std::runtime_error("the window did not appear; " + what);
   }
   Locate();
 }

@@ -40,6 +40,10 @@
 //   first in a child ended at a deadline; a bus that keeps it waiting is left out, and said.
 //   Test: SilentBusTest.TheWindowShowsAtOnceSaysSoAndCopies,
 //   SignalWhileBusesAreAskedTest.EndsTheProgramAndWhatItStarted.
+// - BoundToolkitBuses (qt_bus_watch.h). Threat: a bus that answers the probe and then keeps
+//   the toolkit's own connection waiting (silent, seconds a reply, never letting it in).
+//   Answer: until the window first shows, each of the toolkit's calls waits a second at most,
+//   and a connection not let in within a second is hung up. Test: ProbeOnlyBusTest.*.
 // - PreferDecoratedPlatform (qt_platform_choice.h). Threat: a Wayland compositor that says
 //   nothing, breaks the protocol or floods the program with globals. Answer: asked first,
 //   within a deadline; the window goes to the desktop's X server, or one line says why it

@@ -2,10 +2,12 @@
 
 #include "toolkit/qt/guards/qt_guards.h"
 #include "toolkit/qt/startup/qt_bus_probe.h"
+#include "toolkit/qt/startup/qt_bus_watch.h"
 #include "toolkit/qt/startup/qt_message_filters.h"
 #include "toolkit/qt/startup/qt_platform_choice.h"
 #include "toolkit/qt/startup/qt_start_failure.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -13,7 +15,11 @@
 
 #include <qpa/qplatformnativeinterface.h>
 
+#include <QEvent>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QString>
+#include <QWindow>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -97,6 +103,34 @@ void AvoidSilentBuses(const BusVerdict& verdict) {
   setenv("AT_SPI_BUS_ADDRESS", kRefused, 1);
 }
 
+// While the bus probe asks, the platform plugin the toolkit is about to load is loaded, where
+// which one it will be is certain (X, asked for or the only display): the toolkit's own load then
+// finds it in place. One that cannot be loaded is left to the toolkit to find so.
+void LoadThePlatformEarly() {
+  const std::string platform = Variable("QT_QPA_PLATFORM");
+  const bool x = platform == "xcb" || (platform.empty() && Variable("WAYLAND_DISPLAY").empty() &&
+                                       !Variable("DISPLAY").empty());
+  if (x) {
+    const QString path =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqxcb.so");
+    static_cast<void>(dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL));
+  }
+}
+
+// The window's first expose ends the bounds on the toolkit's buses.
+class FirstExpose final : public QObject {
+ public:
+  explicit FirstExpose(QObject* application) : QObject(application) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && watched->isWindowType() &&
+        static_cast<QWindow*>(watched)->isExposed()) {
+      WindowShown();
+      parent()->removeEventFilter(this);
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 // Started with its standard input, output or error closed, the program would have the first
@@ -127,9 +161,14 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv, const Prog
   }
   // Before the application object: Qt 6.5 and later ask the session bus as the application
   // starts (for the desktop portal), and would wait there on a silent one.
-  AvoidSilentBuses(BusProbe(std::chrono::milliseconds(1000)).Verdict());
+  BusProbe probe(std::chrono::milliseconds(1000));
+  LoadThePlatformEarly();
+  AvoidSilentBuses(probe.Verdict());
+  // A bus may answer the probe and then not the toolkit's own connection: bounded as well.
+  BoundToolkitBuses(std::chrono::milliseconds(1000));
   HoldMessagesWhileStarting();
   auto application = std::make_unique<QApplication>(argc, argv);
+  application->installEventFilter(new FirstExpose(application.get()));
   if (QGuiApplication::primaryScreen() == nullptr) {  // a platform with nothing to show on
     CannotStart("the platform \"" + QGuiApplication::platformName().toStdString() +
                 "\" has no screen (" + ReasonOf(QStringLiteral("none was found")) + ")");
