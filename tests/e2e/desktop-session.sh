@@ -40,12 +40,14 @@ bus system-bus
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/session-bus"
 export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$dir/system-bus"
 export XDG_RUNTIME_DIR=$dir
-# Settings of this session only, none of the user's; no animations, as a person who wants a
-# quiet desktop sets them (GNOME still animates a window's mapping).
+# Settings of this session only, none of the user's; no animations, and no notifications
+# showing over the windows (they go to the list only), as a person who wants a quiet desktop
+# sets them (GNOME still animates a window's mapping). GNOME 48 greets a session of root, as the
+# suite runs in a container, with a notice that stays over the top of the screen.
 export XDG_CONFIG_HOME=$dir/config GSETTINGS_BACKEND=keyfile
 mkdir -p "$XDG_CONFIG_HOME/glib-2.0/settings"
-printf '[org/gnome/desktop/interface]\nenable-animations=false\n' \
-  >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
+printf '%s\n' '[org/gnome/desktop/interface]' enable-animations=false \
+  '[org/gnome/desktop/notifications]' show-banners=false >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
 printf '[Compositing]\nAnimationSpeed=0\n' >"$XDG_CONFIG_HOME/kwinrc"
 
 # KWin's binaries carry a file capability that a container may refuse to grant; a copy without
