@@ -476,6 +476,9 @@ DesktopSession::DesktopSession() : kind_{Target().desktop} {
   if (!WaitUntil([&] { return Exists(dir_ + "/ready") || Exists(dir_ + "/failed"); }, 90000ms) ||
       !Exists(dir_ + "/ready")) {
     failure_ = kind_.name + " did not start; it said:\n" + LogTail(dir_);
+    if (compositor_) {
+      compositor_->End(15000ms);
+    }
     compositor_.reset();
     return;
   }
@@ -493,7 +496,11 @@ DesktopSession::DesktopSession() : kind_{Target().desktop} {
   }
 }
 
+// The session ends as at logout: its shell first, then the rest (desktop-session.sh).
 DesktopSession::~DesktopSession() {
+  if (compositor_) {
+    compositor_->End(15000ms);
+  }
   compositor_.reset();
   if (!dir_.empty()) {
     Shell("rm -rf '" + dir_ + "'");
