@@ -148,7 +148,18 @@ overview() {
     --method org.freedesktop.DBus.Properties."$1" org.gnome.Shell OverviewActive "${@:2}" \
     2>/dev/null
 }
+# It is closed once the shell has said that it started, at the end of its start-up animation (as
+# a person presses Escape once it shows): closed while the animation runs, GNOME 48 now and then
+# went on taking every click itself for the rest of the session, none reaching a window.
 close_overview() {
+  for _ in $(seq 1200); do
+    grep -q "GNOME Shell started at" "$dir/log" && break
+    sleep 0.05
+  done
+  grep -q "GNOME Shell started at" "$dir/log" || {
+    echo "GNOME Shell did not say that it started" >&2
+    exit 1
+  }
   for _ in $(seq 1200); do [[ $(overview Get) == "(<true>,)" ]] && break; sleep 0.05; done
   for _ in $(seq 200); do
     overview Set "<false>" >/dev/null
