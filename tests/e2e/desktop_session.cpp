@@ -92,6 +92,13 @@ std::string KWinIcon(const std::string& dir) {
   return icon;
 }
 
+// Whether the desktop names `window` as the active window on its root.
+bool NamedActive(XWindow window) {
+  const std::vector<long> active =
+      CardinalProperty(DefaultRootWindow(internal::C()), "_NET_ACTIVE_WINDOW");
+  return !active.empty() && static_cast<XWindow>(active[0]) == window;
+}
+
 // An X window: the program's, on the desktop's X server or through its Xwayland.
 class XShown final : public Shown {
  public:
@@ -112,9 +119,14 @@ class XShown final : public Shown {
     }
     // The desktop may still be taking the window on (activating it), and KWin drops a click
     // that comes meanwhile, on any window: a person's first click comes after the window shows
-    // as active, and once the desktop has done with what came before.
+    // as active, and once the desktop has done with what came before. GNOME 48 on X11 may give the
+    // window the keyboard before it names it the active window (_NET_ACTIVE_WINDOW, as its panel
+    // shows it), and a first click before that now and then never reached the window.
     if (!WaitUntil([&] { return HasInputFocus(app_.window()); })) {
       throw std::runtime_error("the desktop never gave the new window the keyboard");
+    }
+    if (!WaitUntil([&] { return NamedActive(app_.window()); })) {
+      throw std::runtime_error("the desktop never named the new window the active one");
     }
     XServer::Get().WaitForWindowManager();
   }
@@ -476,6 +488,9 @@ DesktopSession::DesktopSession() : kind_{Target().desktop} {
   if (!WaitUntil([&] { return Exists(dir_ + "/ready") || Exists(dir_ + "/failed"); }, 90000ms) ||
       !Exists(dir_ + "/ready")) {
     failure_ = kind_.name + " did not start; it said:\n" + LogTail(dir_);
+    if (compositor_) {
+      compositor_->End(15000ms);
+    }
     compositor_.reset();
     return;
   }
@@ -493,7 +508,11 @@ DesktopSession::DesktopSession() : kind_{Target().desktop} {
   }
 }
 
+// The session ends as at logout: its shell first, then the rest (desktop_session.sh).
 DesktopSession::~DesktopSession() {
+  if (compositor_) {
+    compositor_->End(15000ms);
+  }
   compositor_.reset();
   if (!dir_.empty()) {
     Shell("rm -rf '" + dir_ + "'");

@@ -11,19 +11,55 @@
 #                               holds WAYLAND_DISPLAY=... alone.
 # DIR/ready appears once the desktop is as a person finds it after logging in: started, with
 # GNOME's overview (which it opens at the start) closed; DIR/failed, if it cannot get there.
-# It runs until it is killed with its process group, or until the process that started it
-# (the test) has gone, however that went: CTest kills a test that runs too long, and the
-# session's process group is its own.
+# It runs until SIGTERM ends it as a logout does (the shell, then the rest of its process
+# group), until it is killed with its group, or until the process that started it (the test)
+# has gone, however that went: CTest kills a test that runs too long, and the session's process
+# group is its own.
 set -euo pipefail
 desktop=$1
 dir=${2:-/tmp/hueplate-desktop-${HUEPLATE_TEST_SESSION:?}}
 mkdir -p "$dir"
 chmod 700 "$dir"
 exec >"$dir/log" 2>&1  # what the shells say, for a test that has to say why they failed
-trap '[[ -e $dir/ready ]] || touch "$dir/failed"' EXIT
+shell=""
+
+# A Wayland shell makes its Xwayland's displays itself: /tmp/.X<n>-lock, holding the shell's
+# process id, and the socket /tmp/.X11-unix/X<n>. GNOME 48 leaves both when a signal ends it,
+# any shell when it is killed: once the shell has gone, those still holding its id go too.
+# Meanwhile each is named in the suite's temporary folder (x-display-<n>), where the suite's
+# last check finds those of a session that could not end so.
+displays_of() {
+  grep -lxs -- " *$1" /tmp/.X*-lock | sed 's|^/tmp/[.]X||; s|-lock$||' || true
+}
+name_displays() {
+  [[ -n ${TMPDIR:-} ]] || return 0
+  for n in $(displays_of "$shell"); do echo "$shell" >"$TMPDIR/x-display-$n"; done
+}
+release_displays() {
+  [[ -n $shell ]] || return 0
+  for n in $(displays_of "$shell"); do rm -f "/tmp/.X11-unix/X$n" "/tmp/.X$n-lock"; done
+  [[ -z ${TMPDIR:-} ]] || { grep -lxs -- "$shell" "$TMPDIR"/x-display-* | xargs -r rm -f; } || true
+}
+# However the session ends, its shell ends first, given a while; then what it leaves, and the
+# rest of the session.
+end_session() {
+  trap - TERM EXIT
+  if [[ -n $shell ]]; then
+    kill -TERM "$shell" 2>/dev/null || true
+    for _ in $(seq 100); do kill -0 "$shell" 2>/dev/null || break; sleep 0.05; done
+    kill -KILL "$shell" 2>/dev/null || true
+    wait "$shell" 2>/dev/null || true
+    release_displays
+  fi
+  kill -KILL 0
+}
+trap end_session TERM
+trap '[[ -e $dir/ready ]] || touch "$dir/failed"; end_session' EXIT
 starter=$PPID
 (
   while kill -0 "$starter" 2>/dev/null; do sleep 1; done
+  kill -TERM $$
+  sleep 10
   kill -KILL 0
 ) &
 
@@ -40,12 +76,14 @@ bus system-bus
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/session-bus"
 export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$dir/system-bus"
 export XDG_RUNTIME_DIR=$dir
-# Settings of this session only, none of the user's; no animations, as a person who wants a
-# quiet desktop sets them (GNOME still animates a window's mapping).
+# Settings of this session only, none of the user's; no animations, and no notifications
+# showing over the windows (they go to the list only), as a person who wants a quiet desktop
+# sets them (GNOME still animates a window's mapping). GNOME 48 greets a session of root, as the
+# suite runs in a container, with a notice that stays over the top of the screen.
 export XDG_CONFIG_HOME=$dir/config GSETTINGS_BACKEND=keyfile
 mkdir -p "$XDG_CONFIG_HOME/glib-2.0/settings"
-printf '[org/gnome/desktop/interface]\nenable-animations=false\n' \
-  >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
+printf '%s\n' '[org/gnome/desktop/interface]' enable-animations=false \
+  '[org/gnome/desktop/notifications]' show-banners=false >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
 printf '[Compositing]\nAnimationSpeed=0\n' >"$XDG_CONFIG_HOME/kwinrc"
 
 # KWin's binaries carry a file capability that a container may refuse to grant; a copy without
@@ -110,7 +148,18 @@ overview() {
     --method org.freedesktop.DBus.Properties."$1" org.gnome.Shell OverviewActive "${@:2}" \
     2>/dev/null
 }
+# It is closed once the shell has said that it started, at the end of its start-up animation (as
+# a person presses Escape once it shows): closed while the animation runs, GNOME 48 now and then
+# went on taking every click itself for the rest of the session, none reaching a window.
 close_overview() {
+  for _ in $(seq 1200); do
+    grep -q "GNOME Shell started at" "$dir/log" && break
+    sleep 0.05
+  done
+  grep -q "GNOME Shell started at" "$dir/log" || {
+    echo "GNOME Shell did not say that it started" >&2
+    exit 1
+  }
   for _ in $(seq 1200); do [[ $(overview Get) == "(<true>,)" ]] && break; sleep 0.05; done
   for _ in $(seq 200); do
     overview Set "<false>" >/dev/null
@@ -162,6 +211,7 @@ case $desktop in
       >"$dir/weston.ini"
     weston --backend=x11-backend.so --socket=wayland-desktop --width=1000 --height=740 \
       --config="$dir/weston.ini" &
+    shell=$!
     weston_started wayland-desktop
     ;;
   *)
@@ -169,5 +219,6 @@ case $desktop in
     exit 2
     ;;
 esac
+name_displays
 touch "$dir/ready"
 wait "$shell"  # the session ends with its shell

@@ -124,6 +124,9 @@ class Process {
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
+  // Asks the process to end (SIGTERM) and waits up to `grace` for it to, as a session ends at
+  // logout, so that it can take what it made with it; its group is killed all the same.
+  void End(std::chrono::milliseconds grace);
 
  private:
   pid_t pid_ = -1;

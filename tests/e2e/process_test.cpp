@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -167,18 +168,61 @@ TEST_F(ProcessTest, ClosedStandardFilesKeepNothingFromShowing) {
 
 // What the program says about the runtime folder, started from a shell with none (outside a
 // login session, as root in a container) or with one Qt cannot use as it is: Qt's notice that
-// it makes one of its own is not said, a folder with the wrong permissions is.
+// it makes one of its own is not said, a folder with the wrong permissions is. Qt looks for the
+// folder only where it needs one: on Wayland, for the window's buffers, where the system has no
+// anonymous memory files (as without_memfd.cpp makes it), once the window draws; some releases
+// (6.4) at the start on X11 too.
 struct RuntimeFolder {
   const char* name;
   const char* mode;  // of a folder made for XDG_RUNTIME_DIR; none: the variable is unset
   const char* said;  // in what the program writes on its error output; none: nothing of it
+  bool wayland;      // on Qt's Wayland platform, in a Weston of its own, without memfd_create
 };
 void PrintTo(const RuntimeFolder& folder, std::ostream* out) { *out << folder.name; }
 
-class RuntimeFolderTest : public ProcessTest,
-                          public ::testing::WithParamInterface<RuntimeFolder> {};
+class RuntimeFolderTest : public ProcessTest, public ::testing::WithParamInterface<RuntimeFolder> {
+ protected:
+  // Shows the window with `environment` (for env(1)), its error output into `said`, and
+  // closes it as its close button does.
+  static void ShowAndClose(const std::string& environment, const std::string& said) {
+    App app("env " + environment + " sh -c 'exec " + Target().command + " 2>\"$0\"' '" + said +
+            "'");
+    ASSERT_TRUE(ShowsFirstPicture(app));
+    app.Close();
+    ASSERT_EQ(app.WaitForExit(10000ms), 0);
+  }
+  // The same on Wayland, in a Weston nested in the test's X server, whose socket is named by
+  // its path: the program's runtime folder is the case's. SIGTERM closes the window as its
+  // close button does.
+  static void ShowAndCloseOnWayland(const std::string& dir, const std::string& environment,
+                                    const std::string& said) {
+    const std::string compositor = dir + "/compositor";
+    ASSERT_TRUE(Shell("mkdir -m 700 '" + compositor + "'").has_value());
+    std::ofstream(compositor + "/weston.ini") << "[core]\nidle-time=0\n"
+                                                 "[shell]\npanel-position=none\nlocking=false\n"
+                                                 "[input-method]\npath=\n";
+    const Process weston(
+        "weston --backend=x11-backend.so --socket=wayland-0 --width=1000 "
+        "--height=740 --config=" +
+            compositor + "/weston.ini >/dev/null 2>&1",
+        {"XDG_RUNTIME_DIR=" + compositor});
+    ASSERT_TRUE(WaitUntil([&] {
+      return Shell("test -S '" + compositor + "/wayland-0'").has_value();
+    })) << "Weston did not start";
+    Process program("env " + environment + " " + Target().command + " 2>'" + said + "'",
+                    {std::string("LD_PRELOAD=") + HUEPLATE_WITHOUT_MEMFD, "QT_QPA_PLATFORM=wayland",
+                     "WAYLAND_DISPLAY=" + compositor + "/wayland-0", "DISPLAY=", "TMPDIR=" + dir});
+    EXPECT_TRUE(WaitUntil([] { return FindChartOnScreen().has_value(); }))
+        << "the window did not show; the program said:\n"
+        << Shell("cat '" + said + "'").value_or("");
+    program.End(10000ms);
+  }
+};
 
 TEST_P(RuntimeFolderTest, OnlyWhatMattersIsSaid) {
+  if (GetParam().wayland && Target().sanitized) {
+    GTEST_SKIP() << "a library preloaded before the sanitizers' runtime stops the program";
+  }
   const std::string dir = ::testing::TempDir() + "hueplate-runtime-" + std::to_string(getpid());
   const std::shared_ptr<void> removed(nullptr, [&](void*) { Shell("rm -rf '" + dir + "'"); });
   ASSERT_TRUE(Shell("mkdir -p '" + dir + "'").has_value());
@@ -187,12 +231,10 @@ TEST_P(RuntimeFolderTest, OnlyWhatMattersIsSaid) {
     ASSERT_TRUE(Shell("mkdir -m " + std::string(GetParam().mode) + " '" + dir + "/run'"));
     environment = "XDG_RUNTIME_DIR='" + dir + "/run'";
   }
-  {
-    App app("env " + environment + " sh -c 'exec " + Target().command + " 2>\"$0\"' '" + dir +
-            "/said'");
-    ASSERT_TRUE(ShowsFirstPicture(app));
-    app.Close();
-    ASSERT_EQ(app.WaitForExit(10000ms), 0);
+  if (GetParam().wayland) {
+    ShowAndCloseOnWayland(dir, environment, dir + "/said");
+  } else {
+    ShowAndClose(environment, dir + "/said");
   }
   const std::string said = Shell("cat '" + dir + "/said'").value_or("");
   EXPECT_EQ(said.find("XDG_RUNTIME_DIR not set"), std::string::npos) << said;
@@ -202,9 +244,11 @@ TEST_P(RuntimeFolderTest, OnlyWhatMattersIsSaid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, RuntimeFolderTest,
-                         ::testing::Values(RuntimeFolder{"None", nullptr, nullptr},
+                         ::testing::Values(RuntimeFolder{"None", nullptr, nullptr, false},
+                                           RuntimeFolder{"NoneOnWayland", nullptr, nullptr, true},
                                            RuntimeFolder{"OpenToOthers", "755",
-                                                         "wrong permissions on runtime directory"}),
+                                                         "wrong permissions on runtime directory",
+                                                         true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Told to make warnings fatal, Qt aborts on the first one: the program holds none back, so

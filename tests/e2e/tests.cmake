@@ -85,6 +85,9 @@ target_link_libraries(fake_bus PRIVATE PkgConfig::DBUS)
 pkg_check_modules(WAYLAND_SERVER REQUIRED IMPORTED_TARGET wayland-server)
 add_executable(fake_compositor e2e/fake_compositor.cpp)
 target_link_libraries(fake_compositor PRIVATE PkgConfig::WAYLAND_SERVER)
+# A system without anonymous memory files, preloaded into the program.
+add_library(without_memfd MODULE e2e/without_memfd.cpp)
+target_link_libraries(without_memfd PRIVATE ${CMAKE_DL_LIBS})
 add_executable(clipboard_manager e2e/clipboard_manager.cpp)
 target_link_libraries(clipboard_manager PRIVATE X11::X11)
 target_link_libraries(e2e_tests PRIVATE e2e_desktop_cases e2e_paste_cases)
@@ -94,6 +97,7 @@ target_compile_definitions(e2e_harness PUBLIC HUEPLATE_SHOTS_DIR="${CMAKE_BINARY
   HUEPLATE_CLIPBOARD_MANAGER="$<TARGET_FILE:clipboard_manager>"
   HUEPLATE_FAKE_BUS="$<TARGET_FILE:fake_bus>"
   HUEPLATE_FAKE_COMPOSITOR="$<TARGET_FILE:fake_compositor>"
+  HUEPLATE_WITHOUT_MEMFD="$<TARGET_FILE:without_memfd>"
   HUEPLATE_FONTS_CONF="${SUITE_FONTS_CONF}" HUEPLATE_FONTS_CACHE="${SUITE_FONTS_CACHE}")
 gtest_discover_tests(e2e_tests TEST_PREFIX "e2e." DISCOVERY_MODE PRE_TEST
   EXTRA_ARGS "--hueplate-command=${HUEPLATE_E2E_COMMAND}"
@@ -112,6 +116,6 @@ foreach(wm IN LISTS WINDOW_MANAGERS)
     DISCOVERY_TIMEOUT 30)
 endforeach()
 
-add_dependencies(e2e_tests hueplate clipboard_manager fake_bus fake_compositor)
+add_dependencies(e2e_tests hueplate clipboard_manager fake_bus fake_compositor without_memfd)
 add_dependencies(e2e_wm_tests hueplate clipboard_manager)
 add_dependencies(e2e_paste_tests hueplate)

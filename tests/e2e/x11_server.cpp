@@ -449,6 +449,13 @@ Process::Process(const std::string& command, const std::vector<std::string>& env
 
 Process::~Process() { Reap(pid_); }
 
+void Process::End(std::chrono::milliseconds grace) {
+  if (pid_ > 0 && kill(pid_, SIGTERM) == 0) {
+    WaitUntil([this] { return waitpid(pid_, nullptr, WNOHANG) == pid_; }, grace);
+  }
+  Reap(pid_);
+}
+
 BellWatch::BellWatch() {
   display_ = XOpenDisplay(XServer::Get().name().c_str());
   int opcode = 0;

@@ -36,6 +36,19 @@ if [[ -n "$pids" ]]; then
   status=1
 fi
 
+# A desktop session names each X display its shell made (x-display-<n>, holding the shell's
+# id) until it has ended and removed it: one named still there, held by that id, was left (its
+# shell ended above if it had not).
+for record in "$folder"/x-display-*; do
+  [[ -f $record ]] || continue
+  n=${record##*/x-display-}
+  pid=$(cat "$record")
+  if grep -qxs -- " *$pid" "/tmp/.X$n-lock"; then
+    echo "an X display left by a desktop session: /tmp/.X$n-lock, /tmp/.X11-unix/X$n"
+    rm -f "/tmp/.X11-unix/X$n" "/tmp/.X$n-lock"
+  fi
+done
+
 if [[ -d "$folder" ]]; then
   files=$(find "$folder" -mindepth 1 ! -type d ! -type s ! -path '*/wine-*/server-*/lock')
   if [[ -n "$files" ]]; then
