@@ -21,8 +21,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -56,7 +56,7 @@ std::string StartedAt(pid_t pid) {
 }
 
 bool Exists(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   return stat(path.c_str(), &info) == 0;
 }
 
@@ -190,6 +190,11 @@ void XServer::EndSlot() {
 
 void XServer::EndCase() {
   if (slot_.lock < 0) {
+    return;
+  }
+  // The planted fault of tests/wine/kept_server_test.sh: the slot handed on as the case left it.
+  if (std::getenv("HUEPLATE_PLANTED_UNCLEARED_SLOT") != nullptr) {
+    std::remove((slot_.path + ".case").c_str());
     return;
   }
   Reap(window_manager_);

@@ -86,6 +86,6 @@ int main(int argc, char** argv) {
     }
   }
   testing::UnitTest::GetInstance()->listeners().Append(new XServerWatch);  // gtest owns it
-  testing::AddGlobalTestEnvironment(new KeptServerEnd);                     // and this
+  testing::AddGlobalTestEnvironment(new KeptServerEnd);                    // and this
   return RUN_ALL_TESTS();
 }

@@ -47,7 +47,7 @@ struct TargetProgram {
   // and the Windows program that keeps a Wine session up.
   std::string wine_pool;
   std::string wine_keeper;
-  bool sanitized = false;      // the program is a sanitized build (slower, checked at exit)
+  bool sanitized = false;  // the program is a sanitized build (slower, checked at exit)
 };
 TargetProgram& Target();
 // The program's command line: Target().command, else HUEPLATE_COMMAND; throws without either.
