@@ -127,6 +127,22 @@ bool SessionRuns(const std::string& session, const std::string& name) {
   });
 }
 
+// Takes the selections from their owners, if any, until they have none: Wine's bridge, its
+// selection taken away, empties the Windows clipboard, but it may yet hear of a change a program
+// made before it ended and take the selection again.
+bool ClearedClipboard(Display* display) {
+  const std::array<Atom, 2> selections = {XInternAtom(display, "CLIPBOARD", False), XA_PRIMARY};
+  bool unowned = true;
+  for (const Atom selection : selections) {
+    if (XGetSelectionOwner(display, selection) != 0) {
+      XSetSelectionOwner(display, selection, 0, CurrentTime);
+      unowned = false;
+    }
+  }
+  XSync(display, False);
+  return unowned;
+}
+
 }  // namespace
 
 // The program that keeps the Wine session up, apart from any case (its output too: it outlives
@@ -171,6 +187,16 @@ void XServer::TakeKeptSlot() {
         << name_ << " " << pid_ << " " << StartedAt(pid_) << " " << slot_.session << "\n";
     slot_.fresh = true;
   }
+  // What ran in the slot last, for a case that finds something its predecessor should have
+  // cleared away.
+  std::string last;
+  std::getline(std::ifstream(slot_.path + ".last"), last);
+  std::fprintf(stderr, "kept slot %d%s%s\n", index, slot_.fresh ? ", new" : ", after ",
+               slot_.fresh ? "" : last.c_str());
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  if (test != nullptr) {
+    std::ofstream(slot_.path + ".last") << test->test_suite_name() << "." << test->name() << "\n";
+  }
   std::ofstream(slot_.path + ".case") << case_ << "\n";
 }
 
@@ -184,6 +210,7 @@ void XServer::EndSlot() {
   std::remove((slot_.path + ".server").c_str());
   std::remove((slot_.path + ".case").c_str());
   std::remove((slot_.path + ".log").c_str());
+  std::remove((slot_.path + ".last").c_str());
   pid_ = -1;
   setenv("HUEPLATE_TEST_SESSION", slot_.session.c_str(), 1);
 }
@@ -217,23 +244,12 @@ void XServer::EndCase() {
   if (!ended) {
     trouble = "a program the case started did not end";
   }
-  // Wine's bridge, its selection taken away, empties the Windows clipboard too.
-  const std::array<Atom, 2> selections = {XInternAtom(display_, "CLIPBOARD", False), XA_PRIMARY};
-  for (const Atom selection : selections) {
-    XSetSelectionOwner(display_, selection, 0, CurrentTime);
-  }
   ReleaseHeldInput(display_);
   XTestFakeMotionEvent(display_, -1, 512, 384, CurrentTime);  // a new server's place for it
   XSetInputFocus(display_, PointerRoot, RevertToPointerRoot, CurrentTime);
   XSync(display_, False);
-  const bool unowned = WaitUntil(
-      [&] {
-        return XGetSelectionOwner(display_, selections[0]) == 0 &&
-               XGetSelectionOwner(display_, selections[1]) == 0;
-      },
-      5000ms);
-  if (!unowned) {
-    trouble.append(trouble.empty() ? "" : "; ").append("the clipboard kept an owner");
+  if (!WaitUntil([&] { return ClearedClipboard(display_); }, 10000ms)) {
+    trouble.append(trouble.empty() ? "" : "; ").append("the clipboard could not be emptied");
   }
   if (!WaitUntil([&] { return ViewableWindows(display_).empty(); }, 5000ms)) {
     trouble.append(trouble.empty() ? "" : "; ")
