@@ -122,6 +122,13 @@ long ResidentKilobytesOf(pid_t pid) {
 }
 
 App::App(const std::string& other_command) {
+  // A Windows program at another scale runs in a Wine session of its own, whose bridge would
+  // contend for the clipboard with a kept session's on the same X server: such a case gets an X
+  // server and sessions of its own, as a first program's start decides.
+  if (Target().wine && (other_command.find("HUEPLATE_WINE_DPI=") != std::string::npos ||
+                        std::getenv("HUEPLATE_WINE_DPI") != nullptr)) {
+    XServer::KeepNone();
+  }
   XServer::Get();
   pid_ = Spawn(other_command.empty() ? ProgramCommand() : other_command);
   if (!WaitUntil([this] { return (window_ = FindViewableWindow("Hueplate")) != 0; })) {

@@ -141,7 +141,10 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 namespace {
 XServer* started = nullptr;
+bool keep_none = false;
 }  // namespace
+
+void XServer::KeepNone() { keep_none = true; }
 
 XServer& XServer::Get() {
   static XServer server;
@@ -203,7 +206,7 @@ XServer::XServer() {
   case_ = std::to_string(getpid()) + "-" +
           std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
   std::string session = case_;
-  if (Target().wine_pool.empty()) {
+  if (Target().wine_pool.empty() || keep_none) {
     log_ = "/tmp/hueplate-xvfb-" + std::to_string(getpid()) + ".log";
     pid_ = StartXvfb(log_, "", name_);
   } else {

@@ -78,6 +78,8 @@ class XServer {
   // said; empty while it runs.
   std::string Obituary();
   static XServer* Started();  // the server, once this process has started it
+  // A server started after this is this case's own, never a kept one (--hueplate-wine-pool).
+  static void KeepNone();
   const std::string& name() const { return name_; }
   // Returns once the window manager, if there is one, has handled every event so far.
   void WaitForWindowManager();
