@@ -43,7 +43,11 @@ struct TargetProgram {
   std::string post_message;    // the Windows helper that sends the window messages, if any
   std::string wine_end;        // ends the Windows processes of this test process, if any
   std::string desktop;         // the desktop session the tests run in, if any
-  bool sanitized = false;      // the program is a sanitized build (slower, checked at exit)
+  // Where the X servers and Wine sessions kept for the cases of a group are, if they are kept,
+  // and the Windows program that keeps a Wine session up.
+  std::string wine_pool;
+  std::string wine_keeper;
+  bool sanitized = false;  // the program is a sanitized build (slower, checked at exit)
 };
 TargetProgram& Target();
 // The program's command line: Target().command, else HUEPLATE_COMMAND; throws without either.
@@ -74,15 +78,33 @@ class XServer {
   // said; empty while it runs.
   std::string Obituary();
   static XServer* Started();  // the server, once this process has started it
+  // A server started after this is this case's own, never a kept one (--hueplate-wine-pool).
+  static void KeepNone();
   const std::string& name() const { return name_; }
   // Returns once the window manager, if there is one, has handled every event so far.
   void WaitForWindowManager();
   // Returns once a button press just made has gone on to where it goes.
   void WaitForPressToGoOn();
+  // At the end of a case on a kept server: ends every program the case started and leaves the
+  // server and its Wine session as the next case must find them (see kept_server.cpp). A case
+  // that cannot be cleared away fails, and the slot is ended and made anew for the next.
+  void EndCase();
   ~XServer();
 
  private:
+  // A kept X server with its Wine session, one of a group's pool; taken by one case at a time.
+  struct Slot {
+    int lock = -1;        // held while this case runs; let go when the process ends
+    std::string path;     // its files: path.lock, path.server, path.case, path.log
+    std::string session;  // HUEPLATE_TEST_SESSION of all that runs in it
+    bool fresh = false;   // started for this case
+  };
   XServer();
+  void TakeKeptSlot();
+  void StartKeeper();
+  void EndSlot();
+  Slot slot_;
+  std::string case_;  // this case's mark on what it starts
   void StartWindowManager();
   bool AskForFrameExtents(std::chrono::milliseconds deadline);
   pid_t pid_ = -1;

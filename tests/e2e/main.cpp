@@ -6,6 +6,7 @@
 //             [--hueplate-paste-box="COMMAND LINE"] [--hueplate-window-manager="COMMAND LINE"]
 //             [--hueplate-msaa-client="COMMAND LINE"] [--hueplate-startup-fault="COMMAND LINE"]
 //             [--hueplate-post-message="COMMAND LINE"] [--hueplate-wine-end="COMMAND LINE"]
+//             [--hueplate-wine-pool=FOLDER --hueplate-wine-keeper="COMMAND LINE"]
 //             [--hueplate-desktop=NAME] [--hueplate-sanitized]
 //             [GoogleTest flags]
 //
@@ -38,6 +39,8 @@ constexpr CommandOption kCommandOptions[] = {
     {"--hueplate-window-manager=", &e2e::TargetProgram::window_manager},
     {"--hueplate-wine-end=", &e2e::TargetProgram::wine_end},
     {"--hueplate-desktop=", &e2e::TargetProgram::desktop},
+    {"--hueplate-wine-pool=", &e2e::TargetProgram::wine_pool},
+    {"--hueplate-wine-keeper=", &e2e::TargetProgram::wine_keeper},
 };
 
 // A test whose X server ended under it says so, with the server's last words.
@@ -48,6 +51,16 @@ class XServerWatch : public testing::EmptyTestEventListener {
       if (!obituary.empty()) {
         std::cerr << obituary;
       }
+    }
+  }
+};
+
+// On a kept X server, each case ends by clearing away what it started: the next one finds the
+// server as new. Its failures are the case's.
+class KeptServerEnd : public testing::Environment {
+  void TearDown() override {
+    if (e2e::XServer* server = e2e::XServer::Started()) {
+      server->EndCase();
     }
   }
 };
@@ -73,5 +86,6 @@ int main(int argc, char** argv) {
     }
   }
   testing::UnitTest::GetInstance()->listeners().Append(new XServerWatch);  // gtest owns it
+  testing::AddGlobalTestEnvironment(new KeptServerEnd);                    // and this
   return RUN_ALL_TESTS();
 }

@@ -1,8 +1,8 @@
 # End-to-end tests: the built program in its own Xvfb, driven and read by X clients.
 find_package(X11 REQUIRED)
 # The harness: the private X server, the program under test, real input, the clipboard's tools.
-add_library(e2e_harness STATIC e2e/main.cpp e2e/x11_server.cpp e2e/x11_app.cpp e2e/x11_properties.cpp
-  e2e/clipboard_tools.cpp)
+add_library(e2e_harness STATIC e2e/main.cpp e2e/x11_server.cpp e2e/kept_server.cpp e2e/x11_app.cpp
+  e2e/x11_properties.cpp e2e/clipboard_tools.cpp)
 target_link_libraries(e2e_harness PUBLIC GTest::gtest X11::X11 X11::Xtst X11::Xfixes)
 target_include_directories(e2e_harness PUBLIC ${CMAKE_SOURCE_DIR})
 # What a user sees and does in a desktop session: run on a bare X server and under real window
@@ -37,6 +37,7 @@ add_executable(e2e_tests
   e2e/posted_message_test.cpp
   e2e/session_bus_test.cpp
   e2e/caption_fit_test.cpp
+  e2e/kept_server_test.cpp
 )
 # Where users paste: run on its own for the Linux build (the Windows build's run is in the suite).
 add_executable(e2e_paste_tests)

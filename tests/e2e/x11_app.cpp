@@ -122,6 +122,13 @@ long ResidentKilobytesOf(pid_t pid) {
 }
 
 App::App(const std::string& other_command) {
+  // A Windows program at another scale runs in a Wine session of its own, whose bridge would
+  // contend for the clipboard with a kept session's on the same X server: such a case gets an X
+  // server and sessions of its own, as a first program's start decides.
+  if (Target().wine && (other_command.find("HUEPLATE_WINE_DPI=") != std::string::npos ||
+                        std::getenv("HUEPLATE_WINE_DPI") != nullptr)) {
+    XServer::KeepNone();
+  }
   XServer::Get();
   pid_ = Spawn(other_command.empty() ? ProgramCommand() : other_command);
   if (!WaitUntil([this] { return (window_ = FindViewableWindow("Hueplate")) != 0; })) {
@@ -155,14 +162,17 @@ void App::Locate() const {
 
 // A test ends the Linux build as a user does, by closing its window, so that what it does
 // at exit runs and is checked: a sanitized build reports leaks there and ends with an error.
-// (The Windows build under Wine, and a program already stopped or unreachable, are killed.)
+// The Windows build under Wine is killed where its Wine session ends with the test, and closed
+// too in a session kept for the next case: one killed there now and then left Wine's desktop
+// process so that the next case's program stopped answering. (A program already stopped or
+// unreachable is killed.)
 //
 // The X server takes the window of a program that was killed (or ended without closing it)
 // down only once it sees the connection gone, a moment after the program has ended; the next
 // program's test would find this window, still showing, and click on it. It is gone first.
 App::~App() {
   if (Running()) {
-    if (!Target().wine && Viewable()) {
+    if ((!Target().wine || !Target().wine_pool.empty()) && Viewable()) {
       Close();
       const std::optional<int> status = WaitForExit(5000ms);
       if (status.has_value() && *status != 0) {

@@ -22,6 +22,10 @@ Display* C();
 // "NAME=" removes NAME); Reap kills the group and waits for it.
 pid_t Spawn(const std::string& command, const std::vector<std::string>& environment = {});
 void Reap(pid_t& pid);
+// Starts an Xvfb with a free display number and returns its process; its name (":N") goes to
+// `name`. A server kept for other cases (`kept_session` not empty) is started in a session of its
+// own, out of reach of this process's end, and marked as the kept session's.
+pid_t StartXvfb(const std::string& log_path, const std::string& kept_session, std::string& name);
 
 void ReadProperty(Display* display, Window window, const char* name,
                   const std::function<void(int, const unsigned char*, unsigned long)>& use);

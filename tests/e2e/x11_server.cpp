@@ -141,7 +141,10 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 namespace {
 XServer* started = nullptr;
+bool keep_none = false;
 }  // namespace
+
+void XServer::KeepNone() { keep_none = true; }
 
 XServer& XServer::Get() {
   static XServer server;
@@ -151,17 +154,22 @@ XServer& XServer::Get() {
 
 XServer* XServer::Started() { return started; }
 
-XServer::XServer() {
+namespace internal {
+
+pid_t StartXvfb(const std::string& log_path, const std::string& kept_session, std::string& name) {
   int fds[2];
   if (pipe(fds) != 0) {
     throw std::runtime_error("pipe failed");
   }
-  log_ = "/tmp/hueplate-xvfb-" + std::to_string(getpid()) + ".log";
-  pid_ = fork();
-  if (pid_ == 0) {
+  const pid_t pid = fork();
+  if (pid == 0) {
     close(fds[0]);
+    if (!kept_session.empty()) {
+      setsid();
+      setenv("HUEPLATE_TEST_SESSION", kept_session.c_str(), 1);
+    }
     const std::string fd = std::to_string(fds[1]);
-    const int log = open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int log = open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // Its output (and that of the keymap compilers it starts) goes to the log, so that
     // nothing it leaves behind keeps the test runner waiting for the test's output to end.
     dup2(log, STDOUT_FILENO);
@@ -183,22 +191,41 @@ XServer::XServer() {
   if (number.empty()) {
     throw std::runtime_error("Xvfb did not start");
   }
-  name_ = ":" + number;
-  setenv("DISPLAY", name_.c_str(), 1);
+  name = ":" + number;
+  return pid;
+}
+
+}  // namespace internal
+
+XServer::XServer() {
   // What the programs started by this test process share, and no other test process: the
   // X server, and (for Windows programs) a Wine prefix of their own, named by this. The
   // process id alone would not do: ids come round again within one run of the suite, and a
   // later test would find an earlier one's prefix.
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  const std::string session =
-      std::to_string(getpid()) + "-" +
-      std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+  case_ = std::to_string(getpid()) + "-" +
+          std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+  std::string session = case_;
+  if (Target().wine_pool.empty() || keep_none) {
+    log_ = "/tmp/hueplate-xvfb-" + std::to_string(getpid()) + ".log";
+    pid_ = StartXvfb(log_, "", name_);
+  } else {
+    // A kept server and Wine session: what this case starts is marked as its own, to be ended
+    // with it.
+    TakeKeptSlot();
+    session = slot_.session;
+    setenv("HUEPLATE_TEST_CASE", case_.c_str(), 1);
+  }
+  setenv("DISPLAY", name_.c_str(), 1);
   setenv("HUEPLATE_TEST_SESSION", session.c_str(), 1);
   display_ = XOpenDisplay(name_.c_str());
   if (display_ == nullptr) {
     throw std::runtime_error("cannot open " + name_);
   }
   XSetErrorHandler(IgnoreXErrors);
+  if (slot_.fresh) {
+    StartKeeper();
+  }
   if (!Target().window_manager.empty()) {
     try {
       StartWindowManager();
@@ -348,7 +375,10 @@ void XServer::Kill() {
   display_ = nullptr;  // the connection dies with the server; closing it would end this process
   if (pid_ > 0) {
     kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    // A kept server is not this process's child: it is gone once its process is.
+    if (waitpid(pid_, nullptr, 0) != pid_) {
+      WaitUntil([this] { return kill(pid_, 0) != 0; });
+    }
     pid_ = -1;
     // What a crashed server leaves for the next one to find stale, gone with this test.
     const std::string number = name_.substr(1);
@@ -383,6 +413,9 @@ std::string XServer::Obituary() {
 // The connection is left to go with this process: closing it first would wait on the server,
 // and nothing at the end of a test may wait without a bound.
 XServer::~XServer() {
+  if (slot_.lock >= 0) {
+    return;  // kept for the next case: EndCase has left it as a new one
+  }
   // The Windows programs first, with their Wine server, which would outlive the test.
   if (!Target().wine_end.empty() && std::system(Target().wine_end.c_str()) != 0) {
     std::fprintf(stderr, "could not end the Wine session: %s\n", Target().wine_end.c_str());

@@ -17,23 +17,53 @@ if(HUEPLATE_WINDOWS_EXE)
   # by the next run's preparation.)
   add_test(NAME wine.cleanup COMMAND sh -c "rm -rf '${WINE_ROOT}'/session-* 2>/dev/null; exit 0")
   set_tests_properties(wine.cleanup PROPERTIES FIXTURES_CLEANUP wine_prefix)
+  # Each group of cases keeps X servers with their Wine sessions for its cases, one case at a
+  # time in each (e2e/kept_server.cpp), and ends them at the group's end.
+  function(keep_wine_sessions group)
+    set(pool ${WINE_ROOT}/pool-${group})
+    set(WINE_POOL "--hueplate-wine-pool=${pool}"
+      "--hueplate-wine-keeper=${CMAKE_CURRENT_SOURCE_DIR}/wine/run_exe.sh ${WINE_ROOT} ${WINDOWS_BUILD}/wine_keeper.exe"
+      PARENT_SCOPE)
+    # The same end before the group: what an interrupted run left is gone. (The group's cases
+    # need the prefix through these.)
+    foreach(end start end)
+      add_test(NAME wine.${group}.sessions_${end}
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/end_pool.sh ${WINE_ROOT} ${pool})
+    endforeach()
+    set_tests_properties(wine.${group}.sessions_start PROPERTIES FIXTURES_SETUP wine_pool_${group}
+      FIXTURES_REQUIRED wine_prefix)
+    set_tests_properties(wine.${group}.sessions_end PROPERTIES FIXTURES_CLEANUP wine_pool_${group}
+      FIXTURES_REQUIRED wine_prefix)
+  endfunction()
+  keep_wine_sessions(e2e)
   gtest_discover_tests(e2e_tests TEST_PREFIX "wine." DISCOVERY_MODE PRE_TEST
     EXTRA_ARGS "--hueplate-command=${CMAKE_CURRENT_SOURCE_DIR}/wine/run_exe.sh ${WINE_ROOT} ${HUEPLATE_WINDOWS_EXE}"
-               "--hueplate-platform=wine" "${WINE_END}"
+               "--hueplate-platform=wine" "${WINE_END}" ${WINE_POOL}
                "--hueplate-hold-clipboard=${CMAKE_CURRENT_SOURCE_DIR}/wine/run_exe.sh ${WINE_ROOT} ${HUEPLATE_WINDOWS_HOLD_CLIPBOARD}"
                "--hueplate-reference=${HUEPLATE_E2E_COMMAND}"
                "--hueplate-paste-box=${PASTE_BOX}"
                "--hueplate-msaa-client=${CMAKE_CURRENT_SOURCE_DIR}/wine/run_exe.sh ${WINE_ROOT} ${WINDOWS_BUILD}/msaa_client.exe"
                "--hueplate-startup-fault=${CMAKE_CURRENT_SOURCE_DIR}/wine/run_exe.sh ${WINE_ROOT} ${WINDOWS_BUILD}/hueplate_startup_fault.exe"
                "--hueplate-post-message=${CMAKE_CURRENT_SOURCE_DIR}/wine/run_exe.sh ${WINE_ROOT} ${WINDOWS_BUILD}/post_message.exe"
-    PROPERTIES FIXTURES_REQUIRED wine_prefix ${SUITE_ENVIRONMENT}
+    PROPERTIES FIXTURES_REQUIRED wine_pool_e2e ${SUITE_ENVIRONMENT}
     DISCOVERY_TIMEOUT 30)
+  # A kept slot is handed on as new whatever its last case left, and the check of that fails
+  # when the clearing is left out.
+  add_executable(e2e_planted_leftovers e2e/planted_leftovers.cpp)
+  target_link_libraries(e2e_planted_leftovers PRIVATE e2e_harness)
+  add_test(NAME wine.kept_slot_is_handed_on_as_new
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/kept_server_test.sh ${WINE_ROOT} ${WINE_ROOT}/pool-handed-on
+            $<TARGET_FILE:e2e_planted_leftovers> $<TARGET_FILE:e2e_tests>
+            "--hueplate-command=${CMAKE_CURRENT_SOURCE_DIR}/wine/run_exe.sh ${WINE_ROOT} ${HUEPLATE_WINDOWS_EXE}"
+            "--hueplate-platform=wine" "${WINE_END}" ${WINE_POOL} "--hueplate-paste-box=${PASTE_BOX}")
+  set_tests_properties(wine.kept_slot_is_handed_on_as_new PROPERTIES FIXTURES_REQUIRED wine_prefix)
   foreach(wm IN LISTS WINDOW_MANAGERS)
+    keep_wine_sessions(${wm})
     gtest_discover_tests(e2e_wm_tests TEST_PREFIX "wine.${wm}." DISCOVERY_MODE PRE_TEST
       EXTRA_ARGS "--hueplate-command=${CMAKE_CURRENT_SOURCE_DIR}/wine/run_exe.sh ${WINE_ROOT} ${HUEPLATE_WINDOWS_EXE}"
-                 "--hueplate-platform=wine" "${WINE_END}"
+                 "--hueplate-platform=wine" "${WINE_END}" ${WINE_POOL}
                  "--hueplate-window-manager=${WINDOW_MANAGER_${wm}}"
-      PROPERTIES FIXTURES_REQUIRED wine_prefix ${SUITE_ENVIRONMENT}
+      PROPERTIES FIXTURES_REQUIRED wine_pool_${wm} ${SUITE_ENVIRONMENT}
       DISCOVERY_TIMEOUT 30)
   endforeach()
   # The Windows build's desktop sessions: the program is an X client of each, through Xwayland
