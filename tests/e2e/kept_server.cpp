@@ -29,8 +29,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/e2e/harness.h"
 #include "tests/e2e/x11_internal.h"
-#include "tests/e2e/x11_session.h"
 
 namespace e2e {
 

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "tests/e2e/clipboard_tools.h"
+#include "tests/e2e/harness.h"
 #include "tests/e2e/x11_internal.h"
-#include "tests/e2e/x11_session.h"
 
 namespace e2e {
 namespace {

@@ -9,8 +9,8 @@
 #include <X11/keysym.h>
 
 #include "tests/e2e/clipboard_tools.h"
+#include "tests/e2e/harness.h"
 #include "tests/e2e/x11_internal.h"
-#include "tests/e2e/x11_session.h"
 
 namespace e2e {
 namespace {
