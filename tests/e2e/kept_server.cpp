@@ -38,12 +38,26 @@ using namespace internal;
 
 namespace {
 
+// What a file under /proc holds, or as much as could be read: the process may end while it is
+// read, and then the read fails (the stream library would throw rather than stop).
+std::string ProcessFile(const std::filesystem::path& path) {
+  std::string text;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return text;
+  }
+  std::array<char, 4096> chunk{};
+  for (ssize_t got = 0; (got = read(fd, chunk.data(), chunk.size())) > 0;) {
+    text.append(chunk.data(), static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return text;
+}
+
 // When process `pid` started (clock ticks since boot), or "" without such a process: a process id
 // alone may name another process by the time a later case reads it.
 std::string StartedAt(pid_t pid) {
-  std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat;
-  std::getline(stat_file, stat);
+  const std::string stat = ProcessFile("/proc/" + std::to_string(pid) + "/stat");
   const auto name_end = stat.rfind(')');
   if (name_end == std::string::npos) {
     return {};
@@ -116,10 +130,8 @@ void ReleaseHeldInput(Display* display) {
 bool SessionRuns(const std::string& session, const std::string& name) {
   const std::filesystem::directory_iterator processes("/proc");
   return std::any_of(begin(processes), end(processes), [&](const auto& process) {
-    std::ifstream environ_file(process.path() / "environ");
-    std::ifstream command_file(process.path() / "cmdline");
-    const std::string environ((std::istreambuf_iterator<char>(environ_file)), {});
-    const std::string command((std::istreambuf_iterator<char>(command_file)), {});
+    const std::string environ = ProcessFile(process.path() / "environ");
+    const std::string command = ProcessFile(process.path() / "cmdline");
     const std::string mark = std::string(1, '\0') + "HUEPLATE_TEST_SESSION=" + session + '\0';
     return ('\0' + environ).find(mark) != std::string::npos &&
            environ.find("HUEPLATE_TEST_CASE=") == std::string::npos &&
