@@ -3,6 +3,7 @@
 #include "toolkit/qt/guards/qt_guards.h"
 #include "toolkit/qt/startup/qt_bus_probe.h"
 #include "toolkit/qt/startup/qt_bus_watch.h"
+#include "toolkit/qt/startup/qt_fonts_aside.h"
 #include "toolkit/qt/startup/qt_message_filters.h"
 #include "toolkit/qt/startup/qt_platform_choice.h"
 #include "toolkit/qt/startup/qt_start_failure.h"
@@ -167,7 +168,10 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv, const Prog
   // A bus may answer the probe and then not the toolkit's own connection: bounded as well.
   BoundToolkitBuses(std::chrono::milliseconds(1000));
   HoldMessagesWhileStarting();
+  // Started once the probe's child is gone, so that no thread runs while it is made.
+  FontsLoadedAside fonts;
   auto application = std::make_unique<QApplication>(argc, argv);
+  fonts.Join();
   application->installEventFilter(new FirstExpose(application.get()));
   if (QGuiApplication::primaryScreen() == nullptr) {  // a platform with nothing to show on
     CannotStart("the platform \"" + QGuiApplication::platformName().toStdString() +
