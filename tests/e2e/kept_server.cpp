@@ -70,7 +70,7 @@ std::string StartedAt(pid_t pid) {
 }
 
 bool Exists(const std::string& path) {
-  struct stat info {};
+  struct stat info = {};
   return stat(path.c_str(), &info) == 0;
 }
 
