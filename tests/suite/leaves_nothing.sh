@@ -7,8 +7,9 @@
 # by design; any other file left there is a test's, named, and fails.
 #
 # Then it names what is new in /tmp since the run began under the names the suite's programs
-# give what they leave there (buses' sockets, X servers' locks, Qt's runtime folder): this
-# run's, or another's on the same machine, which is why that alone does not fail.
+# give what they leave there (buses' sockets, X servers' locks, Qt's runtime folder, Wine's
+# servers' folder): this run's, or another's on the same machine, which is why that alone does
+# not fail.
 #
 #   leaves_nothing.sh FOLDER [LIST_OF_TMP_BEFORE]
 # LEAVES_NOTHING_GRACE: how many seconds processes get to end (10).
@@ -60,7 +61,7 @@ if [[ -d "$folder" ]]; then
 fi
 
 if [[ -f "$before" ]]; then
-  new=$(find /tmp -mindepth 1 -maxdepth 1 -printf '%f\n' | grep -vxF -f "$before" | grep -E '^(dbus-|\.X[0-9]+-lock$|runtime-|hueplate-)' \
+  new=$(find /tmp -mindepth 1 -maxdepth 1 -printf '%f\n' | grep -vxF -f "$before" | grep -E '^(dbus-|\.X[0-9]+-lock$|runtime-|hueplate-|wine-)' \
     | grep -vxF "$(basename "$folder")")
   if [[ -n "$new" ]]; then
     echo "new in /tmp since the run began (this run's or another's): $(wc -l <<<"$new")"

@@ -12,10 +12,8 @@ if(HUEPLATE_WINDOWS_EXE)
     COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/wine/check_icon.py ${WINDOWS_BUILD}/program/win32/hueplate.ico)
   add_test(NAME wine.prefix COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/make_prefix.sh ${WINE_ROOT})
   set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
-  # The tests' own copies of the prefix go when they are done.
-  # (A Wine server may still be writing its last registry save there: what stays is removed
-  # by the next run's preparation.)
-  add_test(NAME wine.cleanup COMMAND sh -c "rm -rf '${WINE_ROOT}'/session-* 2>/dev/null; exit 0")
+  # The tests' own copies of the prefix, and their Wine servers' folder, go when they are done.
+  add_test(NAME wine.cleanup COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine/cleanup.sh ${WINE_ROOT})
   set_tests_properties(wine.cleanup PROPERTIES FIXTURES_CLEANUP wine_prefix)
   # Each group of cases keeps X servers with their Wine sessions for its cases, one case at a
   # time in each (e2e/kept_server.cpp), and ends them at the group's end.
