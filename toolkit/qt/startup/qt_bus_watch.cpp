@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
 
+#include "toolkit/qt/startup/qt_quiet_thread.h"
 #include "toolkit/qt/startup/qt_start_failure.h"
 
 namespace tk::qt {
@@ -85,16 +85,7 @@ void* WatchTheEntering(void* /*unused*/) {
 // tight even for that, connections go unwatched.
 void StartWatching(Watch& watch) {
   watch.tried = true;
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
-  pthread_attr_t small;
-  pthread_attr_init(&small);
-  pthread_attr_setstacksize(&small, kStack);
-  watch.watching = pthread_create(&watch.thread, &small, WatchTheEntering, nullptr) == 0;
-  pthread_attr_destroy(&small);
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  watch.watching = StartQuietThread(watch.thread, WatchTheEntering, kStack);
   if (watch.watching) {  // joined as the program ends, the window shown or not
     static_cast<void>(std::atexit([] {
       WindowShown();

@@ -2,7 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <csignal>
+#include "toolkit/qt/startup/qt_quiet_thread.h"
 
 namespace tk::qt {
 
@@ -17,14 +17,7 @@ void* LoadFonts(void* /*unused*/) {
 
 // The thread takes no signal (the main thread handles them). Where it cannot be started, the
 // toolkit loads the fonts itself, as it would anyway.
-FontsLoadedAside::FontsLoadedAside() {
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
-  started_ = pthread_create(&thread_, nullptr, LoadFonts, nullptr) == 0;
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-}
+FontsLoadedAside::FontsLoadedAside() { started_ = StartQuietThread(thread_, LoadFonts); }
 
 FontsLoadedAside::~FontsLoadedAside() { Join(); }
 
