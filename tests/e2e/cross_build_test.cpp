@@ -15,21 +15,46 @@
 namespace e2e {
 namespace {
 
+// Whether a shot of the window shows all that is compared in the state compared: every swatch
+// in the trigger text palette, the mark on swatch 5 alone, and the button drawn (a dark grey of
+// its face on either side of the caption, where the window's background is black). Each control
+// paints on its own, and the Windows build paints only once it has handled the input it has:
+// swatch 5 can show its mark while the swatches after it are still to be painted again, and,
+// on a busy machine, the button still to be painted for the first time.
+bool ShowsAllCompared(const App& app, const Shot& shot) {
+  const auto at = [&](int x, int y) { return shot.At(app.left() + x, app.top() + y); };
+  for (int i = 0; i < 8; ++i) {
+    const Rgb plain = FromColorValue(kPalettes[1][i]);
+    if (at(SwatchX(3), SwatchY(i, 3)) != plain ||
+        at(SwatchX(8), SwatchY(i, 8)) != (i == 5 ? Inverse(plain) : plain)) {
+      return false;
+    }
+  }
+  for (const int x : {12, kClipWidth - 13}) {
+    const Rgb face = at(kClipX + x, kClipY + 20);
+    if (face.r != face.g || face.g != face.b || face.r == 0 || face.r >= 128) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Drives a build to the state compared: the trigger text palette, swatch 5 marked. Returns
-// its screenshot once everything is drawn.
+// its screenshot once everything compared is drawn (the last one taken, if that never came).
 Shot ChartShot(App& app, const char* name) {
   EXPECT_TRUE(ShowsFirstPicture(app));
   app.Click(kOptionX, kOptionY[1]);
   ClickSwatch(app, 5);
-  EXPECT_TRUE(WaitUntil([&] {
-    return PlainPixel(app, 5) == FromColorValue(kPalettes[1][5]) &&
-           MarkPixel(app, 5) == Inverse(FromColorValue(kPalettes[1][5]));
-  }));
-  Shot shot = app.Grab();
-  shot.Save(name);
+  std::optional<Shot> shot;
+  const bool shown = WaitUntil([&] {
+    shot = app.Grab();
+    return ShowsAllCompared(app, *shot);
+  });
+  EXPECT_TRUE(shown) << name << " never showed all that is compared";
+  shot->Save(name);
   app.Close();
   EXPECT_TRUE(app.WaitForExit(8000ms).has_value());
-  return shot;
+  return *shot;
 }
 
 TEST(CrossBuildTest, SwatchesMarksAndShadingMatchTheReferenceBuild) {

@@ -439,7 +439,14 @@ void App::Restore() const {
   Settled([this] { return Viewable(); });
 }
 
+// Without a window manager the harness first gives a window that has no state yet the one a
+// window manager gives it when it shows it (ICCCM's WM_STATE): a close button belongs to a
+// window manager that has done so. Wine 8 waits for that state, up to 2 s, before it takes a
+// window it showed off the screen, and so every close took 2 s.
 void App::Close() const {
+  if (!HasWindowManager() && CardinalProperty(window_, "WM_STATE").empty()) {
+    SetWmState(window_, NormalState);
+  }
   SendClientMessage(C(), window_, NoEventMask, window_, "WM_PROTOCOLS",
                     {AtomNamed("WM_DELETE_WINDOW"), CurrentTime, 0, 0, 0});
   XSync(C(), False);
