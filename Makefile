@@ -35,7 +35,8 @@ run:
 	@scripts/run $(RUNBUILD) $(JOBS)
 
 test: test-build
-	cd $(BUILD) && { ctest --output-on-failure -j $(JOBS) --timeout 300 --output-junit junit.xml; \
+	cd $(BUILD) && { ctest --output-on-failure -j $$(( $(JOBS) * $$(cat slots_per_processor) )) \
+	  --timeout 300 --output-junit junit.xml; \
 	  status=$$?; $(CURDIR)/scripts/test_report slowest junit.xml; exit $$status; }
 
 # The whole suite RUNS times over, at JOBS at once, and which tests failed in how many runs.

@@ -70,7 +70,7 @@ function(add_desktop_tests prefix)
     endif()
     add_test(NAME ${prefix}.${desktop} COMMAND e2e_desktop_tests ${session} ${DESKTOP_ARGS})
     # A desktop's session mostly waits: its shell and programs use about a fifth of one
-    # processor over it (counted from their processes' times), so it takes one.
+    # processor over it (counted from their processes' times), so it takes one slot.
     set_tests_properties(${prefix}.${desktop} PROPERTIES SKIP_REGULAR_EXPRESSION "is not installed here"
       TIMEOUT 600 COST 40 FIXTURES_REQUIRED desktop_installed
       ENVIRONMENT "XDG_DATA_DIRS=${DESKTOP_INSTALLED}/share:/usr/local/share:/usr/share")

@@ -13,7 +13,7 @@ foreach(release debian12:bookworm debian13:trixie)
   add_test(NAME fresh.${name}.make_run
     COMMAND ${FRESH_DIR}/make_run_test.sh ${CMAKE_SOURCE_DIR} ${FRESH_CACHE} ${codename})
   set_tests_properties(fresh.${name}.make_run PROPERTIES FIXTURES_REQUIRED fresh_root_${codename}
-    SKIP_RETURN_CODE 77 TIMEOUT 1200 PROCESSORS ${HEAVY_TEST_JOBS}
+    SKIP_RETURN_CODE 77 TIMEOUT 1200 PROCESSORS ${HEAVY_TEST_SLOTS}
     ENVIRONMENT JOBS=${HEAVY_TEST_JOBS} COST 45)
 endforeach()
 # The package installs on the release it was built on.

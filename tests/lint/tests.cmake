@@ -4,7 +4,7 @@
 set(LINT ${CMAKE_SOURCE_DIR}/scripts/lint)
 add_test(NAME lint.clang_tidy
   COMMAND ${LINT} ${CMAKE_BINARY_DIR} "${CMAKE_SOURCE_DIR}/(program|toolkit|chart|copy)/" -j ${HEAVY_TEST_JOBS})
-set_tests_properties(lint.clang_tidy PROPERTIES PROCESSORS ${HEAVY_TEST_JOBS} COST 70)
+set_tests_properties(lint.clang_tidy PROPERTIES PROCESSORS ${HEAVY_TEST_SLOTS} COST 70)
 add_test(NAME lint.format COMMAND ${CMAKE_SOURCE_DIR}/scripts/format_check)
 # The presets a contributor builds with name targets and folders that exist.
 add_test(NAME lint.presets COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/lint/presets_test.sh ${CMAKE_SOURCE_DIR}
@@ -20,5 +20,5 @@ endif()
 if(HUEPLATE_WINDOWS_EXE)
   add_test(NAME lint.clang_tidy_windows
     COMMAND ${LINT} --windows ${WINDOWS_BUILD} "${CMAKE_SOURCE_DIR}/(toolkit|program)/win32/" -j ${HEAVY_TEST_JOBS})
-  set_tests_properties(lint.clang_tidy_windows PROPERTIES PROCESSORS ${HEAVY_TEST_JOBS})
+  set_tests_properties(lint.clang_tidy_windows PROPERTIES PROCESSORS ${HEAVY_TEST_SLOTS})
 endif()
