@@ -111,6 +111,10 @@ announce() {
   for _ in $(seq 600); do
     xwayland=$(pgrep -P "$compositor" -x Xwayland || true)
     [[ -S $dir/$socket && -n $xwayland ]] && break
+    if ! kill -0 "$compositor" 2>/dev/null; then
+      echo "the compositor ended before its Xwayland came up" >&2
+      exit 1
+    fi
     for x11 in $(x11_sockets_of "$compositor"); do
       python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).connect(sys.argv[1])' \
         "$x11" 2>/dev/null || true
