@@ -75,10 +75,13 @@ unpack_root() {
   echo "$root"
 }
 
-# Runs a shell command as root inside the root, with /proc, /dev, /sys and this test's X
-# server socket; the mounts live in a mount namespace of their own and go when the command
-# ends. (Inside a chroot, as make check-fresh runs these tests, / is no mount point and keeps
-# its propagation: the namespace around the chroot is private already.)
+# Runs a shell command as root inside the root, with /proc, /dev and /sys; the mounts live in
+# a mount namespace of their own and go when the command ends. (Inside a chroot, as make
+# check-fresh runs these tests, / is no mount point and keeps its propagation: the namespace
+# around the chroot is private already.) The root reaches this test's X server by its
+# abstract socket, as X clients on Linux do first. Its /tmp/.X11-unix is its own: its X
+# servers' lock files are in its own /tmp, and sockets of one machine's servers beside the
+# locks of another's make a server or a shell on either side take a display that is in use.
 in_root() {
   local root=$1
   shift
@@ -89,8 +92,6 @@ in_root() {
     mount -t proc proc "$root/proc"
     mount --rbind /dev "$root/dev"
     mount --rbind /sys "$root/sys"
-    mkdir -p "$root/tmp/.X11-unix"
-    mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
     exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
       DISPLAY="$DISPLAY" LANG=C.UTF-8 /bin/bash -c "$*"' in-root "$root" "$@"
 }
