@@ -260,7 +260,7 @@ ExtensionHidingProxy::ExtensionHidingProxy(std::string extension)
   // A display number far above those X servers take, free when its socket can be made.
   for (int number = 5000 + getpid() % 20000; listener_ < 0 && number < 60000; number += 7) {
     listener_ = UnixSocket("/tmp/.X11-unix/X" + std::to_string(number), true, true);
-    name_ = ":" + std::to_string(number);
+    name_ = std::string(":").append(std::to_string(number));  // GCC 12 -O3 misreads ":" + s
   }
   if (listener_ < 0 || pipe2(wake_, O_CLOEXEC) != 0) {
     throw std::runtime_error("the proxy cannot listen");
