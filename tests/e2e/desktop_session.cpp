@@ -121,7 +121,8 @@ class XShown final : public Shown {
     // that comes meanwhile, on any window: a person's first click comes after the window shows
     // as active, and once the desktop has done with what came before. GNOME 48 on X11 may give the
     // window the keyboard before it names it the active window (_NET_ACTIVE_WINDOW, as its panel
-    // shows it), and a first click before that now and then never reached the window.
+    // shows it). (A click too soon after the first picture GNOME keeps itself: ShowsFirstPicture
+    // waits for that.)
     if (!WaitUntil([&] { return HasInputFocus(app_.window()); })) {
       throw std::runtime_error("the desktop never gave the new window the keyboard");
     }

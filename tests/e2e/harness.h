@@ -221,6 +221,10 @@ class App {
 
 // What `grab` shows once it has stayed the same for `still`.
 Shot StillShot(const std::function<Shot()>& grab, std::chrono::milliseconds still);
+// Returns once the screen has been painted anew twice since the call (a compositing window
+// manager's frames; the X server paints at once without one): what it shows then is what the
+// windows are now, and the desktop has taken on what changed before the call.
+void WaitForFreshFrames();
 
 // The viewable window with that title (WM_NAME), or 0.
 XWindow FindViewableWindow(const std::string& title);

@@ -66,11 +66,19 @@ inline std::string DescribeSwatches(const App& app) {
 // the mark on it, exactly (a desktop's background, or the window faded in by a compositor, has
 // two pixels that differ too). When it does not, says what the swatches show and keeps a shot of
 // the window's place on the screen.
+//
+// Under a compositing window manager the screen may still show the window of the program before,
+// the same picture at the same place, until the manager paints again: the picture is looked for
+// after fresh frames. And the manager may take a click on the window itself until it has painted
+// a frame after the one that first showed it: GNOME's mutter, which holds a button grab on the
+// window, finds no window under the pointer until then and keeps the click.
 inline ::testing::AssertionResult ShowsFirstPicture(const App& app,
                                                     std::chrono::milliseconds deadline = 30000ms) {
   const Rgb top = FromColorValue(expected::kPalettes[0][0]);
+  WaitForFreshFrames();
   if (WaitUntil([&] { return PlainPixel(app, 0) == top && MarkPixel(app, 0) == Inverse(top); },
                 deadline)) {
+    WaitForFreshFrames();
     return ::testing::AssertionSuccess();
   }
   app.Grab().Save("first-picture-missing");

@@ -2,7 +2,7 @@
 find_package(X11 REQUIRED)
 # The harness: the private X server, the program under test, real input, the clipboard's tools.
 add_library(e2e_harness STATIC e2e/main.cpp e2e/x11_server.cpp e2e/kept_server.cpp e2e/x11_app.cpp
-  e2e/x11_properties.cpp e2e/clipboard_tools.cpp)
+  e2e/x11_properties.cpp e2e/clipboard_tools.cpp e2e/frame_mark.cpp)
 target_link_libraries(e2e_harness PUBLIC GTest::gtest X11::X11 X11::Xtst X11::Xfixes)
 target_include_directories(e2e_harness PUBLIC ${CMAKE_SOURCE_DIR})
 # What a user sees and does in a desktop session: run on a bare X server and under real window
