@@ -196,7 +196,10 @@ case $desktop in
     kwin_started
     ;;
   gnome-wayland)
-    gnome-shell --nested --wayland --wayland-display=wayland-desktop &
+    # Mutter gives up when another X server's socket appears at the display it is taking,
+    # which happens where the suite's many X servers take the lowest free numbers: its
+    # Xwayland takes displays from 1024 on, as under a login manager, far above theirs.
+    RUNNING_UNDER_GDM=1 gnome-shell --nested --wayland --wayland-display=wayland-desktop &
     shell=$!
     announce "$shell" wayland-desktop
     close_overview
