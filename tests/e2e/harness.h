@@ -229,6 +229,9 @@ void WaitForFreshFrames();
 // The viewable window with that title (WM_NAME), or 0.
 XWindow FindViewableWindow(const std::string& title);
 long ResidentKilobytesOf(pid_t pid);  // VmRSS of a process
+// What a file under /proc holds, or as much as could be read: the process may end while it is
+// read, and then the read fails (the stream library would throw rather than stop).
+std::string ProcessFile(const std::string& path);
 
 // Counts the X server's bell (the platform's alert sound), from the moment it is made.
 class BellWatch {

@@ -38,22 +38,6 @@ using namespace internal;
 
 namespace {
 
-// What a file under /proc holds, or as much as could be read: the process may end while it is
-// read, and then the read fails (the stream library would throw rather than stop).
-std::string ProcessFile(const std::filesystem::path& path) {
-  std::string text;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return text;
-  }
-  std::array<char, 4096> chunk{};
-  for (ssize_t got = 0; (got = read(fd, chunk.data(), chunk.size())) > 0;) {
-    text.append(chunk.data(), static_cast<std::size_t>(got));
-  }
-  close(fd);
-  return text;
-}
-
 // When process `pid` started (clock ticks since boot), or "" without such a process: a process id
 // alone may name another process by the time a later case reads it.
 std::string StartedAt(pid_t pid) {

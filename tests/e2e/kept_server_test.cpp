@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/e2e/clipboard_tools.h"
@@ -31,7 +31,7 @@ std::string OtherCasesProcesses() {
   const std::string own_case = std::string("HUEPLATE_TEST_CASE=") + (own != nullptr ? own : "");
   std::string found;
   for (const auto& process : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream environ_file(process.path() / "environ");
+    std::istringstream environ_file(ProcessFile(process.path() / "environ"));
     std::string variable;
     bool in_session = false;
     bool other_case = false;
@@ -41,7 +41,7 @@ std::string OtherCasesProcesses() {
           other_case || (variable.starts_with("HUEPLATE_TEST_CASE=") && variable != own_case);
     }
     if (in_session && other_case) {
-      std::ifstream command(process.path() / "cmdline");
+      std::istringstream command(ProcessFile(process.path() / "cmdline"));
       std::string program;
       std::getline(command, program, '\0');
       found.append(" ").append(program);

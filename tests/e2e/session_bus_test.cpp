@@ -55,7 +55,7 @@ std::string ChildrenOf(pid_t pid) {
   const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
   std::error_code error;
   for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-    children += Contents(task.path() / "children");
+    children += ProcessFile(task.path() / "children");
   }
   return children;
 }
@@ -463,7 +463,7 @@ std::vector<pid_t> MembersOf(pid_t group) {
     if (name.find_first_not_of("0123456789") != std::string::npos) {
       continue;
     }
-    const std::string stat = Contents(entry.path().string() + "/stat");
+    const std::string stat = ProcessFile(entry.path().string() + "/stat");
     const std::size_t end = stat.rfind(')');
     char state = 0;
     long parent = 0;
