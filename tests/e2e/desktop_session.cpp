@@ -1,14 +1,19 @@
 #include "tests/e2e/desktop_session.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "tests/e2e/clipboard_tools.h"
 #include "tests/e2e/layout.h"
@@ -142,6 +147,11 @@ class XShown final : public Shown {
     return {app_.window(), 0, 0, width, height};
   }
   void Settle() const override { app_.Ping(); }
+  void WaitForKeyboard() const override {
+    if (!WaitUntil([&] { return HasInputFocus(app_.window()) && NamedActive(app_.window()); })) {
+      throw std::runtime_error("the window never got the keyboard after a click on it");
+    }
+  }
   std::optional<Rgb> OwnPixel(int x, int y) const override {
     try {
       return Shot(app_.window(), x, y, 1, 1).At(x, y);
@@ -257,6 +267,8 @@ class WaylandShown final : public Shown {
   // Wayland has no ping from another client; the first reader (wl-paste, which reads without
   // taking the keyboard under KWin) waits for the copy instead.
   void Settle() const override {}
+  // The compositor gives a Wayland window the keyboard with the click, before any later key.
+  void WaitForKeyboard() const override {}
   std::optional<Rgb> OwnPixel(int /*x*/, int /*y*/) const override { return std::nullopt; }
   std::pair<int, int> Size() const override {
     if (weston_) {
@@ -357,10 +369,10 @@ class WaylandShown final : public Shown {
     }
   }
   // Wayland has no close request from another client; SIGTERM closes the window as its close
-  // button does.
+  // button does, and the window goes from the screen.
   bool CloseEnds() override {
     program_.reset();
-    return !WaitUntil([&] { return FindChartOnScreen().has_value(); }, 1000ms);
+    return WaitUntil([&] { return !FindChartOnScreen().has_value(); });
   }
 
  private:
@@ -421,11 +433,14 @@ bool XClipboardOwned() {
 
 // What the clipboard offers an X client of the session, read by xclip. On Wayland, KWin offers
 // the clipboard to X clients only while one of their windows is active, as when a user pastes
-// into an X program: the reader has one in front.
+// into an X program: the reader has one in front. GNOME offers it to them whatever is active
+// (there the program is itself an X client of its Xwayland), and its Xwayland now and then leaves
+// such a window unmapped for good.
 std::vector<std::pair<std::string, std::optional<std::string>>> ReadX() {
   std::vector<std::pair<std::string, std::optional<std::string>>> read;
   std::optional<OtherWindow> in_front;
-  if (DesktopSession::Get().kind().Wayland()) {
+  const DesktopKind& kind = DesktopSession::Get().kind();
+  if (kind.Wayland() && !kind.Gnome()) {
     in_front.emplace("a paste target", 620, 60);  // apart from any other window of the steps
     // KWin hands the clipboard over a moment after the window becomes active.
     if (!in_front->TakeFocus() || !WaitUntil(XClipboardOwned, 3000ms)) {
@@ -442,23 +457,67 @@ std::vector<std::pair<std::string, std::optional<std::string>>> ReadX() {
   return read;
 }
 
-// One type read by wl-paste.
-std::optional<std::string> PasteWayland(const std::string& type) {
-  return Shell("timeout 5 wl-paste --no-newline --type '" + type + "'");
-}
+// wl-paste reading one type, started at once: what it read once it has ended, nullopt if it
+// failed.
+class Paste {
+ public:
+  explicit Paste(const std::string& type)
+      : pipe_(popen(("timeout 5 wl-paste --no-newline --type '" + type + "'").c_str(), "r")) {}
+  ~Paste() { Finish(); }
+  Paste(const Paste&) = delete;
+  Paste& operator=(const Paste&) = delete;
+  void Finish() {
+    if (pipe_ == nullptr) {
+      return;
+    }
+    std::string output;
+    std::array<char, 4096> buffer{};
+    std::size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe_)) > 0) {
+      output.append(buffer.data(), got);
+    }
+    const int status = pclose(std::exchange(pipe_, nullptr));
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+      result_ = output;
+    }
+  }
+  const std::optional<std::string>& Result() {
+    Finish();
+    return result_;
+  }
+
+ private:
+  FILE* pipe_;
+  std::optional<std::string> result_;
+};
 
 // What it offers a Wayland client, read by wl-paste. GNOME's bridge from X passes the X
 // selection protocol's own targets on as types too; no paste asks for them.
+// Under KWin wl-paste reads without taking the keyboard, and the types are read all at once: a
+// bridge from X that has lost its X owner offers them still, and each read waits out its
+// timeout. Elsewhere wl-paste takes the keyboard to read, and one read waits for the last.
 std::vector<std::pair<std::string, std::optional<std::string>>> ReadWayland() {
-  std::vector<std::pair<std::string, std::optional<std::string>>> read;
+  std::vector<std::string> offered;
   std::istringstream types(Shell("timeout 5 wl-paste --list-types 2>/dev/null").value_or(""));
   for (std::string type; std::getline(types, type);) {
     // Wine's X11 clipboard leaves COMPOUND_TEXT empty for control characters, and the bridge
     // passes it on.
-    if (IsProtocolTarget(type) || (Target().wine && type == "COMPOUND_TEXT")) {
-      continue;
+    if (!IsProtocolTarget(type) && !(Target().wine && type == "COMPOUND_TEXT")) {
+      offered.push_back(type);
     }
-    read.emplace_back(type, PasteWayland(type));
+  }
+  const DesktopKind& kind = DesktopSession::Get().kind();
+  const bool at_once = !kind.Gnome() && !kind.Weston();
+  std::vector<std::unique_ptr<Paste>> pastes;
+  for (const std::string& type : offered) {
+    pastes.push_back(std::make_unique<Paste>(type));
+    if (!at_once) {
+      pastes.back()->Finish();
+    }
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> read;
+  for (std::size_t at = 0; at < offered.size(); ++at) {
+    read.emplace_back(offered[at], pastes[at]->Result());
   }
   return read;
 }
