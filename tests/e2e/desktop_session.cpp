@@ -204,6 +204,15 @@ class XShown final : public Shown {
     app_.Restore();
     return std::nullopt;
   }
+  // GNOME Shell draws the pointer into the output it shows nested, where the screen shows it
+  // over the window: it goes to the output's far corner, clear of any window of the steps, in from
+  // outside as a pointer comes in.
+  void MovePointerAway() const override {
+    if (DesktopSession::Get().kind().Wayland()) {
+      ScreenMove(1023, 767);
+      ScreenMove(790, 590);  // inside the smallest output, GNOME's 800 x 600
+    }
+  }
   // The desktop's frame offers no maximise (NoMaximise), and no key gives one.
   std::optional<std::string> Toggle(Change /*change*/) override {
     return "the desktop draws the frame and refuses maximise (NoMaximise); full screen is "

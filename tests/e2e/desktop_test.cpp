@@ -191,6 +191,7 @@ void FocusComesBack(Shown& program) {
 }
 
 void MinimiseAndRestore(Shown& program) {
+  program.MovePointerAway();  // restored, the window may show it in another shape
   const Shot before = StillPicture(program);
   if (const auto why = program.Minimise()) {
     NotDone("minimise and restore", *why);
