@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -95,6 +97,27 @@ std::string KWinIcon(const std::string& dir) {
     }
   }
   return icon;
+}
+
+// Whether the Wine server of this test's Windows session runs: a process named wineserver (or
+// wineserver64), carrying the session's mark as everything the test starts does.
+bool WineServerRuns() {
+  const char* session = std::getenv("HUEPLATE_TEST_SESSION");
+  const std::string mark =
+      std::string(1, '\0') + "HUEPLATE_TEST_SESSION=" + (session != nullptr ? session : "0") + '\0';
+  for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream comm(process.path() / "comm");
+    std::string name;
+    if (!std::getline(comm, name) || !name.starts_with("wineserver")) {
+      continue;
+    }
+    std::ifstream in(process.path() / "environ", std::ios::binary);
+    const std::string environ(std::istreambuf_iterator<char>(in), {});
+    if (('\0' + environ).find(mark) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // Whether the desktop names `window` as the active window on its root.
@@ -221,6 +244,9 @@ class XShown final : public Shown {
   bool CloseEnds() override {
     app_.Close();
     const std::optional<int> status = app_.WaitForExit(10000ms);
+    if (Target().wine && !WaitUntil([] { return !WineServerRuns(); })) {
+      throw std::runtime_error("the Windows session went on after its last program ended");
+    }
     return status.has_value() && *status == 0;
   }
 

@@ -73,6 +73,8 @@ class Shown {
   // show it over the window; it hovers over no control then.
   virtual void MovePointerAway() const {}
   // Closes the window as its close button does; whether the program then ended with status 0.
+  // Under Wine it returns once the Windows session has ended too, a moment after its last
+  // program: the Windows clipboard, and Wine's bridge to the X one, stay with it till then.
   virtual bool CloseEnds() = 0;
 };
 
