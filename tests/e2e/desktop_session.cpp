@@ -515,22 +515,30 @@ class Paste {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
       result_ = output;
     }
+    timed_out_ = WIFEXITED(status) && WEXITSTATUS(status) == 124;  // timeout's own status
   }
   const std::optional<std::string>& Result() {
     Finish();
     return result_;
   }
+  bool TimedOut() {
+    Finish();
+    return timed_out_;
+  }
 
  private:
   FILE* pipe_;
   std::optional<std::string> result_;
+  bool timed_out_ = false;
 };
 
 // What it offers a Wayland client, read by wl-paste. GNOME's bridge from X passes the X
 // selection protocol's own targets on as types too; no paste asks for them.
-// Under KWin wl-paste reads without taking the keyboard, and the types are read all at once: a
-// bridge from X that has lost its X owner offers them still, and each read waits out its
-// timeout. Elsewhere wl-paste takes the keyboard to read, and one read waits for the last.
+// The types are read one after another, as pastes come: KWin 6's bridge from X, asked for
+// several at once, now and then passes nothing on. Once a read has waited out its timeout the
+// bridge passes nothing on anyway (KWin 5 still offers the types of an X owner that has gone),
+// and under KWin, where wl-paste reads without taking the keyboard, the rest are read all at
+// once rather than each waiting its timeout out in turn.
 std::vector<std::pair<std::string, std::optional<std::string>>> ReadWayland() {
   std::vector<std::string> offered;
   std::istringstream types(Shell("timeout 5 wl-paste --list-types 2>/dev/null").value_or(""));
@@ -542,12 +550,12 @@ std::vector<std::pair<std::string, std::optional<std::string>>> ReadWayland() {
     }
   }
   const DesktopKind& kind = DesktopSession::Get().kind();
-  const bool at_once = !kind.Gnome() && !kind.Weston();
+  bool at_once = false;
   std::vector<std::unique_ptr<Paste>> pastes;
   for (const std::string& type : offered) {
     pastes.push_back(std::make_unique<Paste>(type));
     if (!at_once) {
-      pastes.back()->Finish();
+      at_once = pastes.back()->TimedOut() && !kind.Gnome() && !kind.Weston();
     }
   }
   std::vector<std::pair<std::string, std::optional<std::string>>> read;
