@@ -1,14 +1,21 @@
 #include "tests/e2e/desktop_session.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "tests/e2e/clipboard_tools.h"
 #include "tests/e2e/layout.h"
@@ -92,6 +99,27 @@ std::string KWinIcon(const std::string& dir) {
   return icon;
 }
 
+// Whether the Wine server of this test's Windows session runs: a process named wineserver (or
+// wineserver64), carrying the session's mark as everything the test starts does.
+bool WineServerRuns() {
+  const char* session = std::getenv("HUEPLATE_TEST_SESSION");
+  const std::string mark =
+      std::string(1, '\0') + "HUEPLATE_TEST_SESSION=" + (session != nullptr ? session : "0") + '\0';
+  for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream comm(process.path() / "comm");
+    std::string name;
+    if (!std::getline(comm, name) || !name.starts_with("wineserver")) {
+      continue;
+    }
+    std::ifstream in(process.path() / "environ", std::ios::binary);
+    const std::string environ(std::istreambuf_iterator<char>(in), {});
+    if (('\0' + environ).find(mark) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Whether the desktop names `window` as the active window on its root.
 bool NamedActive(XWindow window) {
   const std::vector<long> active =
@@ -143,6 +171,11 @@ class XShown final : public Shown {
     return {app_.window(), 0, 0, width, height};
   }
   void Settle() const override { app_.Ping(); }
+  void WaitForKeyboard() const override {
+    if (!WaitUntil([&] { return HasInputFocus(app_.window()) && NamedActive(app_.window()); })) {
+      throw std::runtime_error("the window never got the keyboard after a click on it");
+    }
+  }
   std::optional<Rgb> OwnPixel(int x, int y) const override {
     try {
       return Shot(app_.window(), x, y, 1, 1).At(x, y);
@@ -195,6 +228,15 @@ class XShown final : public Shown {
     app_.Restore();
     return std::nullopt;
   }
+  // GNOME Shell draws the pointer into the output it shows nested, where the screen shows it
+  // over the window: it goes to the output's far corner, clear of any window of the steps, in from
+  // outside as a pointer comes in.
+  void MovePointerAway() const override {
+    if (DesktopSession::Get().kind().Wayland()) {
+      ScreenMove(1023, 767);
+      ScreenMove(790, 590);  // inside the smallest output, GNOME's 800 x 600
+    }
+  }
   // The desktop's frame offers no maximise (NoMaximise), and no key gives one.
   std::optional<std::string> Toggle(Change /*change*/) override {
     return "the desktop draws the frame and refuses maximise (NoMaximise); full screen is "
@@ -203,6 +245,9 @@ class XShown final : public Shown {
   bool CloseEnds() override {
     app_.Close();
     const std::optional<int> status = app_.WaitForExit(10000ms);
+    if (Target().wine && !WaitUntil([] { return !WineServerRuns(); })) {
+      throw std::runtime_error("the Windows session went on after its last program ended");
+    }
     return status.has_value() && *status == 0;
   }
 
@@ -258,6 +303,8 @@ class WaylandShown final : public Shown {
   // Wayland has no ping from another client; the first reader (wl-paste, which reads without
   // taking the keyboard under KWin) waits for the copy instead.
   void Settle() const override {}
+  // The compositor gives a Wayland window the keyboard with the click, before any later key.
+  void WaitForKeyboard() const override {}
   std::optional<Rgb> OwnPixel(int /*x*/, int /*y*/) const override { return std::nullopt; }
   std::pair<int, int> Size() const override {
     if (weston_) {
@@ -358,10 +405,10 @@ class WaylandShown final : public Shown {
     }
   }
   // Wayland has no close request from another client; SIGTERM closes the window as its close
-  // button does.
+  // button does, and the window goes from the screen.
   bool CloseEnds() override {
     program_.reset();
-    return !WaitUntil([&] { return FindChartOnScreen().has_value(); }, 1000ms);
+    return WaitUntil([&] { return !FindChartOnScreen().has_value(); });
   }
 
  private:
@@ -422,11 +469,14 @@ bool XClipboardOwned() {
 
 // What the clipboard offers an X client of the session, read by xclip. On Wayland, KWin offers
 // the clipboard to X clients only while one of their windows is active, as when a user pastes
-// into an X program: the reader has one in front.
+// into an X program: the reader has one in front. GNOME offers it to them whatever is active
+// (there the program is itself an X client of its Xwayland), and its Xwayland now and then leaves
+// such a window unmapped for good.
 std::vector<std::pair<std::string, std::optional<std::string>>> ReadX() {
   std::vector<std::pair<std::string, std::optional<std::string>>> read;
   std::optional<OtherWindow> in_front;
-  if (DesktopSession::Get().kind().Wayland()) {
+  const DesktopKind& kind = DesktopSession::Get().kind();
+  if (kind.Wayland() && !kind.Gnome()) {
     in_front.emplace("a paste target", 620, 60);  // apart from any other window of the steps
     // KWin hands the clipboard over a moment after the window becomes active.
     if (!in_front->TakeFocus() || !WaitUntil(XClipboardOwned, 3000ms)) {
@@ -443,23 +493,75 @@ std::vector<std::pair<std::string, std::optional<std::string>>> ReadX() {
   return read;
 }
 
-// One type read by wl-paste.
-std::optional<std::string> PasteWayland(const std::string& type) {
-  return Shell("timeout 5 wl-paste --no-newline --type '" + type + "'");
-}
+// wl-paste reading one type, started at once: what it read once it has ended, nullopt if it
+// failed.
+class Paste {
+ public:
+  explicit Paste(const std::string& type)
+      : pipe_(popen(("timeout 5 wl-paste --no-newline --type '" + type + "'").c_str(), "r")) {}
+  ~Paste() { Finish(); }
+  Paste(const Paste&) = delete;
+  Paste& operator=(const Paste&) = delete;
+  void Finish() {
+    if (pipe_ == nullptr) {
+      return;
+    }
+    std::string output;
+    std::array<char, 4096> buffer{};
+    std::size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe_)) > 0) {
+      output.append(buffer.data(), got);
+    }
+    const int status = pclose(std::exchange(pipe_, nullptr));
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+      result_ = output;
+    }
+    timed_out_ = WIFEXITED(status) && WEXITSTATUS(status) == 124;  // timeout's own status
+  }
+  const std::optional<std::string>& Result() {
+    Finish();
+    return result_;
+  }
+  bool TimedOut() {
+    Finish();
+    return timed_out_;
+  }
+
+ private:
+  FILE* pipe_;
+  std::optional<std::string> result_;
+  bool timed_out_ = false;
+};
 
 // What it offers a Wayland client, read by wl-paste. GNOME's bridge from X passes the X
 // selection protocol's own targets on as types too; no paste asks for them.
+// The types are read one after another, as pastes come: KWin 6's bridge from X, asked for
+// several at once, now and then passes nothing on. Once a read has waited out its timeout the
+// bridge passes nothing on anyway (KWin 5 still offers the types of an X owner that has gone),
+// and under KWin, where wl-paste reads without taking the keyboard, the rest are read all at
+// once rather than each waiting its timeout out in turn.
 std::vector<std::pair<std::string, std::optional<std::string>>> ReadWayland() {
-  std::vector<std::pair<std::string, std::optional<std::string>>> read;
+  std::vector<std::string> offered;
   std::istringstream types(Shell("timeout 5 wl-paste --list-types 2>/dev/null").value_or(""));
   for (std::string type; std::getline(types, type);) {
     // Wine's X11 clipboard leaves COMPOUND_TEXT empty for control characters, and the bridge
     // passes it on.
-    if (IsProtocolTarget(type) || (Target().wine && type == "COMPOUND_TEXT")) {
-      continue;
+    if (!IsProtocolTarget(type) && !(Target().wine && type == "COMPOUND_TEXT")) {
+      offered.push_back(type);
     }
-    read.emplace_back(type, PasteWayland(type));
+  }
+  const DesktopKind& kind = DesktopSession::Get().kind();
+  bool at_once = false;
+  std::vector<std::unique_ptr<Paste>> pastes;
+  for (const std::string& type : offered) {
+    pastes.push_back(std::make_unique<Paste>(type));
+    if (!at_once) {
+      at_once = pastes.back()->TimedOut() && !kind.Gnome() && !kind.Weston();
+    }
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> read;
+  for (std::size_t at = 0; at < offered.size(); ++at) {
+    read.emplace_back(offered[at], pastes[at]->Result());
   }
   return read;
 }

@@ -41,6 +41,11 @@ class Shown {
   // Returns once the program has handled the input sent to it so far, where the session can
   // tell; a reader that takes the keyboard to read must not take it from a copy under way.
   virtual void Settle() const = 0;
+  // Returns once the window has the keyboard, where the session can tell: a person types once
+  // the window they clicked shows as active. Under Wine a key that comes before then reaches no
+  // window: the desktop offers the window the keyboard with the click, and Wine takes it a moment
+  // later.
+  virtual void WaitForKeyboard() const = 0;
   virtual std::pair<int, int> Size() const = 0;
   // Where the client area is, as the window asked; nothing for a Wayland window, which the
   // compositor places.
@@ -68,6 +73,8 @@ class Shown {
   // show it over the window; it hovers over no control then.
   virtual void MovePointerAway() const {}
   // Closes the window as its close button does; whether the program then ended with status 0.
+  // Under Wine it returns once the Windows session has ended too, a moment after its last
+  // program: the Windows clipboard, and Wine's bridge to the X one, stay with it till then.
   virtual bool CloseEnds() = 0;
 };
 

@@ -146,6 +146,7 @@ void ThePaletteSwitches(Shown& program) {
       program,
       [&] {
         ClickSwatch(program, 2);
+        program.WaitForKeyboard();
         ScreenKey("c");
       },
       2);
@@ -181,6 +182,7 @@ void FocusComesBack(Shown& program) {
       [&] {
         if (!std::exchange(first, false)) {
           ClickSwatch(program, 6);
+          program.WaitForKeyboard();
         }
         ScreenKey("c");
       },
@@ -189,6 +191,7 @@ void FocusComesBack(Shown& program) {
 }
 
 void MinimiseAndRestore(Shown& program) {
+  program.MovePointerAway();  // restored, the window may show it in another shape
   const Shot before = StillPicture(program);
   if (const auto why = program.Minimise()) {
     NotDone("minimise and restore", *why);
