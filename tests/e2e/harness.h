@@ -216,6 +216,7 @@ class App {
 
   pid_t pid_ = -1;
   XWindow window_ = 0;
+  XWindow frame_ = 0;  // the child of the root that holds the window
   mutable int left_ = 0, top_ = 0;
 };
 

@@ -59,9 +59,12 @@ Window FindTitled(Window parent_window, const std::string& title, int depth) {
         attributes.map_state != IsViewable) {
       continue;
     }
+    // A window destroyed between these reads has none of its properties: a frame taken down
+    // meanwhile would pass for a client. It counts only if it is still there after them.
     if (TextProperty(children[i], "WM_NAME") == title &&
         !TextProperty(children[i], "WM_CLASS").empty() &&
-        CardinalProperty(children[i], "_MUTTER_FRAME_FOR").empty()) {
+        CardinalProperty(children[i], "_MUTTER_FRAME_FOR").empty() &&
+        XGetWindowAttributes(C(), children[i], &attributes) != 0) {
       found = children[i];
     } else if (depth > 0) {
       found = FindTitled(children[i], title, depth - 1);
@@ -101,6 +104,27 @@ void DescribeTree(Window parent_window, int depth, std::string& text) {
   }
   if (children != nullptr) {
     XFree(children);
+  }
+}
+
+// The child of the root that holds `window`: its frame under a window manager that gives it one,
+// else the window itself; 0 once it is gone.
+Window TopLevelOf(Window window) {
+  for (;;) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(C(), window, &root, &parent, &children, &count) == 0) {
+      return 0;
+    }
+    if (children != nullptr) {
+      XFree(children);
+    }
+    if (parent == root) {
+      return window;
+    }
+    window = parent;
   }
 }
 
@@ -151,6 +175,7 @@ App::App(const std::string& other_command) {
     Reap(pid_);  // no destructor runs for what is not made: the program goes with it
     throw std::runtime_error("the window did not appear; " + what);
   }
+  frame_ = TopLevelOf(window_);
   Locate();
 }
 
@@ -185,7 +210,15 @@ void App::Locate() const {
 // The X server takes the window of a program that was killed (or ended without closing it)
 // down only once it sees the connection gone, a moment after the program has ended; the next
 // program's test would find this window, still showing, and click on it. It is gone first.
+// So is its frame: GNOME 48's frames client takes a frame down only once it has seen the
+// window go, and until then the frame shows the program's title, on the same screen as the next
+// program's window.
 App::~App() {
+  if (C() != nullptr) {  // the window manager may have framed the window anew since
+    if (const Window frame = TopLevelOf(window_); frame != 0) {
+      frame_ = frame;
+    }
+  }
   if (Running()) {
     if ((!Target().wine || !Target().wine_pool.empty()) && Viewable()) {
       Close();
@@ -204,6 +237,10 @@ App::~App() {
   XWindowAttributes attributes{};
   if (!WaitUntil([&] { return XGetWindowAttributes(C(), window_, &attributes) == 0; })) {
     ADD_FAILURE() << "the program's window outlived the program";
+  }
+  if (frame_ != 0 && frame_ != window_ &&
+      !WaitUntil([&] { return XGetWindowAttributes(C(), frame_, &attributes) == 0; })) {
+    ADD_FAILURE() << "the frame of the program's window outlived the program";
   }
 }
 
