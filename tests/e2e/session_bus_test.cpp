@@ -343,6 +343,8 @@ class SilentBusTest : public ::testing::TestWithParam<SilentBus> {
       GTEST_SKIP() << "a sanitized build cannot run under a limit of its address space";
     }
   }
+  // Gone with the case however it ends.
+  void TearDown() override { std::remove(log_.c_str()); }
   std::string log_ = "/tmp/hueplate-bus-log-" + std::to_string(getpid());
 };
 
@@ -378,7 +380,6 @@ TEST_P(SilentBusTest, TheWindowShowsAtOnceSaysSoAndCopies) {
     swatch = (swatch + 3) % 8;  // every swatch once, none twice in a row
     ASSERT_TRUE(ChooseAndCopy(app, swatch));
   }
-  std::remove(log_.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, SilentBusTest, ::testing::ValuesIn(kSilentBuses),
