@@ -68,7 +68,7 @@ TEST(CrossBuildTest, SwatchesMarksAndShadingMatchTheReferenceBuild) {
   }
   App app;
   const Shot shot = ChartShot(app, "cross-under-test");
-  auto at = [&](const Shot& s, int x, int y) { return s.At(app.left() + x, app.top() + y); };
+  auto at = [](const Shot& s, int x, int y) { return s.Inside(x, y); };
 
   // Every pixel of the eight drawing areas.
   int swatch_differences = 0;

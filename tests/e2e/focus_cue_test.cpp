@@ -122,13 +122,13 @@ bool StandsOutOnBlack(const Rgb& c) { return (Luminance(c) + 0.05) / 0.05 >= 3.0
 
 // The pixels of a palette button's rectangle that the focus made stand out on the black round
 // them: not there in `before`, and at least 3 : 1 against black.
-int CuePixels(const App& app, const Shot& before, const Shot& now, int option) {
+int CuePixels(const Shot& before, const Shot& now, int option) {
   const expected::Rect button = option == 0 ? expected::kOptions[0] : expected::kOptions[1];
   int count = 0;
   for (int y = button.top; y < button.top + button.height; ++y) {
     for (int x = button.left; x < button.left + button.width; ++x) {
-      const Rgb was = before.At(app.left() + x, app.top() + y);
-      const Rgb is = now.At(app.left() + x, app.top() + y);
+      const Rgb was = before.Inside(x, y);
+      const Rgb is = now.Inside(x, y);
       count += is != was && StandsOutOnBlack(is) && !StandsOutOnBlack(was) ? 1 : 0;
     }
   }
@@ -148,15 +148,15 @@ TEST(FocusCueTest, APaletteButtonWithTheFocusShowsItClearly) {
   const Shot before = app.Grab();
   app.Key("Tab");  // from the last swatch into the radio group, at its selected button
   int cue = 0;
-  EXPECT_TRUE(WaitUntil([&] { return (cue = CuePixels(app, before, app.Grab(), 0)) >= 60; }))
+  EXPECT_TRUE(WaitUntil([&] { return (cue = CuePixels(before, app.Grab(), 0)) >= 60; }))
       << cue << " pixels of a cue on \"Mission Briefing Colors\"";
   app.Grab().Save(Target().wine ? "focus-cue-palette-button-windows" : "focus-cue-palette-button");
-  EXPECT_EQ(CuePixels(app, before, app.Grab(), 1), 0);
+  EXPECT_EQ(CuePixels(before, app.Grab(), 1), 0);
   if (Target().wine) {
     return;
   }
   app.Click(kOptionX, kOptionY[0]);
-  EXPECT_TRUE(WaitUntil([&] { return (cue = CuePixels(app, before, app.Grab(), 0)) < 60; }))
+  EXPECT_TRUE(WaitUntil([&] { return (cue = CuePixels(before, app.Grab(), 0)) < 60; }))
       << "a click left " << cue << " pixels of the cue";
 }
 

@@ -125,7 +125,9 @@ class Shot {
   // A rectangle of a window's own picture, as it drew it (what a compositing manager takes to
   // show it), in the window's coordinates; the screen's is the root window's.
   Shot(XWindow window, int x, int y, int width, int height);
-  Rgb At(int x, int y) const;                // the coordinates the shot was taken in
+  Rgb At(int x, int y) const;  // the coordinates the shot was taken in
+  // By its place in the shot: a window's pixel in two shots of it, wherever the window was.
+  Rgb Inside(int x, int y) const { return At(x_ + x, y_ + y); }
   void Save(const std::string& name) const;  // as PPM into the shots folder
   bool operator==(const Shot&) const = default;
   // The same picture, wherever on the screen each was taken.

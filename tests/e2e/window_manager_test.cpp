@@ -91,8 +91,7 @@ bool SamePicture(const Shot& before, const App& app) {
   const Shot now = app.Grab();
   for (int y = 0; y < kWindowHeight; ++y) {
     for (int x = 0; x < kWindowWidth; ++x) {
-      if (!InIndicator(x, y) &&
-          now.At(app.left() + x, app.top() + y) != before.At(app.left() + x, app.top() + y)) {
+      if (!InIndicator(x, y) && now.Inside(x, y) != before.Inside(x, y)) {
         return false;
       }
     }
@@ -108,8 +107,7 @@ bool IndicatorsRedrawn(const Shot& start, const App& app) {
   bool changed[2] = {false, false};
   for (int y = 0; y < kWindowHeight; ++y) {
     for (int x = 0; x < kWindowWidth; ++x) {
-      if (InIndicator(x, y) &&
-          now.At(app.left() + x, app.top() + y) != start.At(app.left() + x, app.top() + y)) {
+      if (InIndicator(x, y) && now.Inside(x, y) != start.Inside(x, y)) {
         changed[y < kOptionY[1] - 12 ? 0 : 1] = true;
       }
     }
