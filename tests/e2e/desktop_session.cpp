@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -106,14 +105,8 @@ bool WineServerRuns() {
   const std::string mark =
       std::string(1, '\0') + "HUEPLATE_TEST_SESSION=" + (session != nullptr ? session : "0") + '\0';
   for (const auto& process : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream comm(process.path() / "comm");
-    std::string name;
-    if (!std::getline(comm, name) || !name.starts_with("wineserver")) {
-      continue;
-    }
-    std::ifstream in(process.path() / "environ", std::ios::binary);
-    const std::string environ(std::istreambuf_iterator<char>(in), {});
-    if (('\0' + environ).find(mark) != std::string::npos) {
+    if (ProcessFile(process.path() / "comm").starts_with("wineserver") &&
+        ('\0' + ProcessFile(process.path() / "environ")).find(mark) != std::string::npos) {
       return true;
     }
   }
