@@ -20,16 +20,23 @@ class WindowManagerTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(Target().window_manager.empty()) << "run with --hueplate-window-manager";
     ASSERT_TRUE(ShowsFirstPicture(app_));
+    // The Windows build under Wine may show its first picture before the window manager has
+    // framed the window and put it in place: a case's first shot would be of a window about to
+    // move. The cases start with the window managed.
+    ASSERT_TRUE(WaitUntil([&] { return Managed(app_); }))
+        << "the window manager does not manage the window";
+  }
+  static bool Managed(const App& app) {
+    const std::vector<long> state = CardinalProperty(app.window(), "WM_STATE");
+    return !state.empty() && state[0] == kNormalState &&
+           CardinalProperty(app.window(), "_NET_FRAME_EXTENTS").size() == 4;
   }
   App app_;
 };
 
 TEST_F(WindowManagerTest, ManagesTheWindowWithItsClientAreaExactlyInPlace) {
-  ASSERT_TRUE(WaitUntil([&] {
-    const std::vector<long> state = CardinalProperty(app_.window(), "WM_STATE");
-    return !state.empty() && state[0] == kNormalState &&
-           CardinalProperty(app_.window(), "_NET_FRAME_EXTENTS").size() == 4;
-  })) << "the window manager does not manage the window";
+  ASSERT_TRUE(WaitUntil([&] { return Managed(app_); }))
+      << "the window manager does not manage the window";
   EXPECT_EQ(app_.left(), expected::kWindow.left);
   EXPECT_EQ(app_.top(), expected::kWindow.top);
   EXPECT_EQ(app_.Size(), kWindowSize);
